@@ -1,0 +1,20 @@
+# Shared compile settings for every target of the project.
+add_library(kiv_options INTERFACE)
+target_compile_options(kiv_options INTERFACE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+target_include_directories(kiv_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(KIV_SANITIZE)
+  target_compile_options(kiv_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(kiv_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(KIV_TSAN)
+  target_compile_options(kiv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kiv_options INTERFACE -fsanitize=thread)
+endif()
+
+# kiv_test(NAME SOURCES... LIBS libs...) adds one GoogleTest executable registered with CTest.
+function(kiv_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} kiv_options GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
