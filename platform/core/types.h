@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the whole engine layer.
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -33,5 +35,19 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+
+// "#rrggbb", or "#rrggbbaa" when not opaque.
+inline std::string ToHex(Color c) {
+    auto b = [](float v) { return static_cast<unsigned>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+    char buf[16];
+    if (b(c.a) == 255)
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
+    else
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", b(c.r), b(c.g), b(c.b), b(c.a));
+    return buf;
+}
+
+// Keys the engine knows; typed characters arrive as text.
+enum class Key : uint8_t { Enter, Escape, Backspace, Delete, Left, Right, Home, End, Tab, Char };
 
 }  // namespace platform

@@ -61,6 +61,8 @@ public:
     const std::vector<GlyphQuad>& glyphs() const { return glyphs_; }
     const std::vector<Vec2>& points() const { return points_; }
     bool empty() const { return commands_.empty(); }
+    // Same commands, quads and points (a frame that changed nothing need not be drawn).
+    bool SameAs(const DrawList& other) const;
 
 private:
     std::vector<DrawCommand> commands_;

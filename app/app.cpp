@@ -1,0 +1,36 @@
+#include "app/app.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/scenes.h"
+#include "platform/core/log.h"
+
+namespace kiv {
+
+using namespace platform;
+
+void StartApp(Engine& engine, const AppConfig&, int width, int height) {
+    engine.SetScreenSize(width, height);
+    engine.OnOrientationChange([&engine](Orientation o) {
+        const Vec2 s = engine.ScreenSize();
+        const float longSide = std::max(s.x, s.y), shortSide = std::min(s.x, s.y);
+        if (o == Orientation::LandscapeLeft)
+            engine.SetScreenSize(static_cast<int>(longSide), static_cast<int>(shortSide));
+        else
+            engine.SetScreenSize(static_cast<int>(shortSide), static_cast<int>(longSide));
+    });
+    RegisterScenes(engine);
+    engine.OpenScene(0);
+}
+
+void AttachShooter(HeadlessDriver&) {}
+
+int RunGenerator(const std::string& game, uint64_t, int, std::ostream& out) {
+    out << "no generator for '" << game << "'\n";
+    return 2;
+}
+
+int RunDesktop(int, char**, const std::function<int()>& fallback) { return fallback(); }
+
+}  // namespace kiv
