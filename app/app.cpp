@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/game_registry.h"
 #include "app/scenes.h"
 #include "platform/core/log.h"
 
@@ -26,9 +27,13 @@ void StartApp(Engine& engine, const AppConfig&, int width, int height) {
 
 void AttachShooter(HeadlessDriver&) {}
 
-int RunGenerator(const std::string& game, uint64_t, int, std::ostream& out) {
-    out << "no generator for '" << game << "'\n";
-    return 2;
+int RunGenerator(const std::string& game, uint64_t seed, int count, std::ostream& out) {
+    const GameInfo* g = FindGame(game);
+    if (!g || !g->generate) {
+        out << "no generator for '" << game << "'\n";
+        return 2;
+    }
+    return g->generate(seed, count, out) == 0 ? 0 : 1;
 }
 
 int RunDesktop(int, char**, const std::function<int()>& fallback) { return fallback(); }

@@ -3,6 +3,7 @@
 #include "app/ads_manager.h"
 #include "app/dialogs.h"
 #include "app/game_manager.h"
+#include "app/game_registry.h"
 #include "app/splash_screen.h"
 #include "app/theme.h"
 #include "platform/core/log.h"
@@ -107,6 +108,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(1, "LobbyScene", BuildLobbyScene);
     engine.AliasScene("MAIN", "LobbyScene");
     engine.RegisterScene(90, "DialogTest", BuildDialogTestScene);
+    for (const GameInfo& g : Games()) engine.RegisterScene(g.sceneNumber, g.sceneName, g.build);
 }
 
 }  // namespace kiv
