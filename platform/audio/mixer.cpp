@@ -36,7 +36,8 @@ ClipId Mixer::AddClip(std::string name, std::vector<int16_t> samples) {
     std::lock_guard lock(_mutex);
     ClipId id = FindLocked(name);
     if (id) {
-        _clips[static_cast<size_t>(id.value)].samples = std::move(data);
+        // The old samples are freed when `data` goes, after the lock is released.
+        std::swap(_clips[static_cast<size_t>(id.value)].samples, data);
         return id;
     }
     _clips.push_back({std::move(name), std::move(data)});

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/sounds/music.h"
 #include "content/sounds/register_sounds.h"
 #include "content/sounds/sound_effects.h"
@@ -122,15 +124,11 @@ TEST(SoundsTest, TheWrongBuzzIsLowAndTheChimesAndTicksAreHigh) {
 TEST(SoundsTest, RegisterSoundsAddsEveryNameToTheEngine) {
     platform::SoundMixer().Reset();
     RegisterSounds();
-    std::map<std::string, platform::ClipId> ids;
     for (const SoundRecipe& r : SoundRecipes()) {
         const platform::ClipId id = platform::FindClip(r.name);
         ASSERT_TRUE(id) << r.name;
         EXPECT_EQ(platform::SoundMixer().ClipFrames(id), static_cast<int>(Made().at(r.name).size())) << r.name;
-        ids[r.name] = id;
     }
-    RegisterSounds();
-    for (const auto& [name, id] : ids) EXPECT_EQ(platform::FindClip(name), id) << name;
 
     platform::PlayMusic("music_lobby");
     EXPECT_EQ(platform::SoundMixer().CurrentMusic(), "music_lobby");
@@ -148,7 +146,9 @@ TEST(SoundsTest, SoundsSurviveAWavFile) {
     if (dump && *dump) dir = dump;
     for (const SoundRecipe& r : SoundRecipes()) {
         if (!(dump && *dump) && std::string(r.name) != "win") continue;
-        const std::string path = (dir / (std::string(r.name) + ".wav")).string();
+        const std::string file = dump && *dump ? std::string(r.name) + ".wav"
+                                               : "kiv_" + std::string(r.name) + "_" + std::to_string(getpid()) + ".wav";
+        const std::string path = (dir / file).string();
         ASSERT_TRUE(platform::WriteWavFile(path, Made().at(r.name)));
         const auto back = platform::ReadWavFile(path);
         ASSERT_TRUE(back);

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -48,7 +51,8 @@ TEST(SdlAudioOutputTest, WithoutADeviceOpenFailsWithAClearLineAndTheMixerStillWo
 
 // SDL's disk driver writes what the callback mixed to a file, at about the real rate.
 TEST(SdlAudioOutputTest, TheCallbackFeedsTheMixerToTheDevice) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "kiv_sdl_disk_audio.raw").string();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("kiv_sdl_disk_audio_" + std::to_string(getpid()) + ".raw")).string();
     UseDriver("disk");
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -35,7 +38,7 @@ TEST(WavTest, RejectsTornOrForeignFiles) {
 }
 
 TEST(WavTest, WritesAndReadsAFile) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "kiv_wav_test.wav").string();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / ("kiv_wav_test_" + std::to_string(getpid()) + ".wav")).string();
     const std::vector<int16_t> samples = {7, -7, 300};
     ASSERT_TRUE(WriteWavFile(path, samples));
     const auto back = ReadWavFile(path);
