@@ -5,6 +5,9 @@
 
 #include "app/game_registry.h"
 #include "app/scenes.h"
+#include "content/sounds/register_sounds.h"
+#include "platform/audio/sound.h"
+#include "platform/ui/widgets.h"
 #include "platform/core/log.h"
 
 namespace kiv {
@@ -21,6 +24,8 @@ void StartApp(Engine& engine, const AppConfig&, int width, int height) {
         else
             engine.SetScreenSize(static_cast<int>(shortSide), static_cast<int>(longSide));
     });
+    content::RegisterSounds();
+    Button::TapFeedback() = [] { PlaySound("tap"); };
     RegisterScenes(engine);
     engine.OpenScene(0);
 }
