@@ -151,6 +151,23 @@ TEST_F(Shot, PolylineWithMiterAndBevelJoins) {
     ExpectAt(145, 80, W);  // the bevel keeps the sharp point from shooting out
 }
 
+TEST_F(Shot, ClosedPolylineHasNoSeam) {
+    // A translucent closed square: the corner where the path starts and ends is covered once,
+    // like every other corner (ends capped separately would overlap or leave a notch there).
+    DrawList list;
+    const Vec2 square[] = {{20, 20}, {80, 20}, {80, 80}, {20, 80}, {20, 20}};
+    list.Polyline(square, 6, kBlue.WithAlpha(0.5f));
+    Render(list, 100, 100);
+    const Rgba edge = At(50, 20);
+    EXPECT_TRUE(Near(edge, {128, 128, 255, 255}, 3));
+    for (Vec2 corner : {Vec2{20, 20}, Vec2{80, 20}, Vec2{80, 80}, Vec2{20, 80}}) {
+        const int x = static_cast<int>(corner.x), y = static_cast<int>(corner.y);
+        ExpectAt(x, y, edge, 3);
+        ExpectAt(x + (x < 50 ? -2 : 2), y + (y < 50 ? -2 : 2), edge, 3);  // the miter fills the outside corner
+    }
+    ExpectAt(50, 50, W);
+}
+
 class ImageShot : public Shot {
 protected:
     void SetUp() override {
