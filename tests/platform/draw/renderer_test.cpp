@@ -326,6 +326,24 @@ TEST_F(Shot, BadSizesGiveAnErrorNotACrash) {
     ExpectAt(0, 0, R);
 }
 
+// Without a usable EGL (here: the EGL loader finds no driver) a shot fails with a reason.
+// Runs in a fresh child process, since the shared context of this process is already up.
+TEST(HeadlessStartDeathTest, NoEglGivesAClearErrorNotACrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl_vendor.json", 1);
+    EXPECT_EXIT(
+        {
+            DrawList list;
+            list.FillRect({0, 0, 4, 4}, kRed);
+            std::string error;
+            const bool failed = RenderToPixels(list, 4, 4, kWhite, &error).empty();
+            const bool png = RenderToPng(list, 4, 4, kWhite, ::testing::TempDir() + "never.png", &error);
+            std::exit(failed && !png && error.rfind("headless GL: ", 0) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "headless GL: ");
+    unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+}
+
 DrawList PangramScene(int w) {
     DrawList list;
     const char* pangram = "Chữ Việt: Ăn quả nhớ kẻ trồng cây. Đêm đông ấm áp, Ồ! Ỷ lại ư? Tuyệt vời.";
