@@ -376,62 +376,80 @@ void Renderer::AddPolyline(const DrawList& list, const DrawCommand& c) {
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
         if (p.empty() || Length(Sub(v, p.back())) > 1e-3f) p.push_back(v);
     }
+    // A path that ends where it starts is closed: its ends are joined, not capped.
+    const bool closed = p.size() >= 4 && Length(Sub(p.front(), p.back())) < 0.5f;
+    if (closed) p.pop_back();
     if (p.size() < 2) return;
 
     uint8_t color[4];
     Premultiply(c.color, color);
     const float hw = width * 0.5f;
     const float e = hw + 1.0f;  // geometry reaches one pixel past the stroke for smoothing
+    const size_t n = p.size();
     auto direction = [&](size_t i) {
-        const Vec2 d = Sub(p[i + 1], p[i]);
+        const Vec2 d = Sub(p[(i + 1) % n], p[i]);
         return Mul(d, 1.0f / Length(d));
     };
-    const size_t segments = p.size() - 1;
-    Vec2 d = direction(0);
-    Vec2 n{-d.y, d.x};
-    Vec2 start = Sub(p[0], d);
-    Vec2 startL = Add(start, Mul(n, e)), startR = Sub(start, Mul(n, e));
-    for (size_t i = 0; i < segments; ++i) {
-        const bool first = i == 0, last = i + 1 == segments;
-        const float len = Length(Sub(p[i + 1], p[i]));
-        Vec2 endL, endR, nextL, nextR;
-        Vec2 nd{}, nn{};
-        if (last) {
-            const Vec2 stop = Add(p[i + 1], d);
-            endL = Add(stop, Mul(n, e));
-            endR = Sub(stop, Mul(n, e));
-        } else {
-            nd = direction(i + 1);
-            nn = {-nd.y, nd.x};
-            const Vec2 m = Add(n, nn);
-            const float ml = Length(m);
-            const float cosHalf = ml * 0.5f;
-            const Vec2 b = p[i + 1];
-            if (ml > 1e-3f && cosHalf * kMiterLimit >= 1.0f) {
-                const Vec2 miter = Mul(m, e / (ml * cosHalf));
-                endL = nextL = Add(b, miter);
-                endR = nextR = Sub(b, miter);
-            } else {
-                // Too sharp for a miter: end square and fill the outer gap with a bevel.
-                endL = Add(b, Mul(n, e));
-                endR = Sub(b, Mul(n, e));
-                nextL = Add(b, Mul(nn, e));
-                nextR = Sub(b, Mul(nn, e));
-                const bool outerLeft = Dot(n, nd) < 0;
-                const Vec2 a0 = outerLeft ? endL : endR, a1 = outerLeft ? nextL : nextR;
-                Vertex* q = AddQuad(0);
-                SetLineVertex(q[0], b, kFarAlong, 0, kLongLine, hw, color);
-                SetLineVertex(q[1], a0, kFarAlong, e, kLongLine, hw, color);
-                SetLineVertex(q[2], a1, kFarAlong, e, kLongLine, hw, color);
-                q[3] = q[2];
-            }
+    // The corner at b between a segment along dIn and the next along dOut: where the first
+    // ends and the second starts (the same points for a miter, apart for a bevel).
+    auto join = [&](Vec2 b, Vec2 dIn, Vec2 dOut, Vec2* endL, Vec2* endR, Vec2* nextL, Vec2* nextR) {
+        const Vec2 nIn{-dIn.y, dIn.x}, nOut{-dOut.y, dOut.x};
+        const Vec2 m = Add(nIn, nOut);
+        const float ml = Length(m);
+        const float cosHalf = ml * 0.5f;
+        if (ml > 1e-3f && cosHalf * kMiterLimit >= 1.0f) {
+            const Vec2 miter = Mul(m, e / (ml * cosHalf));
+            *endL = *nextL = Add(b, miter);
+            *endR = *nextR = Sub(b, miter);
+            return;
         }
+        // Too sharp for a miter: end square and fill the outer gap with a bevel.
+        *endL = Add(b, Mul(nIn, e));
+        *endR = Sub(b, Mul(nIn, e));
+        *nextL = Add(b, Mul(nOut, e));
+        *nextR = Sub(b, Mul(nOut, e));
+        const bool outerLeft = Dot(nIn, dOut) < 0;
+        Vertex* q = AddQuad(0);
+        SetLineVertex(q[0], b, kFarAlong, 0, kLongLine, hw, color);
+        SetLineVertex(q[1], outerLeft ? *endL : *endR, kFarAlong, e, kLongLine, hw, color);
+        SetLineVertex(q[2], outerLeft ? *nextL : *nextR, kFarAlong, e, kLongLine, hw, color);
+        q[3] = q[2];
+    };
+
+    const size_t segments = closed ? n : n - 1;
+    Vec2 startL, startR, closeL{}, closeR{};
+    if (closed) {
+        join(p[0], direction(n - 1), direction(0), &closeL, &closeR, &startL, &startR);
+    } else {
+        const Vec2 d = direction(0);
+        const Vec2 nrm{-d.y, d.x};
+        const Vec2 start = Sub(p[0], d);
+        startL = Add(start, Mul(nrm, e));
+        startR = Sub(start, Mul(nrm, e));
+    }
+    for (size_t i = 0; i < segments; ++i) {
+        const bool first = !closed && i == 0, last = i + 1 == segments;
+        const float len = Length(Sub(p[(i + 1) % n], p[i]));
+        Vec2 endL, endR, nextL, nextR;
+        if (last && closed) {
+            endL = closeL;
+            endR = closeR;
+        } else if (last) {
+            const Vec2 d = direction(i);
+            const Vec2 nrm{-d.y, d.x};
+            const Vec2 stop = Add(p[i + 1], d);
+            endL = Add(stop, Mul(nrm, e));
+            endR = Sub(stop, Mul(nrm, e));
+        } else {
+            join(p[i + 1], direction(i), direction(i + 1), &endL, &endR, &nextL, &nextR);
+        }
+        // Along the stroke: distance from an end cap, so the caps are smoothed too.
         float s0 = kFarAlong, s1 = kFarAlong, total = kLongLine;
         if (first && last) {
             s0 = -0.5f, s1 = len + 1.5f, total = len + 1.0f;
         } else if (first) {
             s0 = -0.5f, s1 = len + 0.5f;
-        } else if (last) {
+        } else if (last && !closed) {
             s0 = len + 0.5f, s1 = -0.5f;
         }
         Vertex* q = AddQuad(0);
@@ -439,12 +457,8 @@ void Renderer::AddPolyline(const DrawList& list, const DrawCommand& c) {
         SetLineVertex(q[1], startR, s0, -e, total, hw, color);
         SetLineVertex(q[2], endL, s1, e, total, hw, color);
         SetLineVertex(q[3], endR, s1, -e, total, hw, color);
-        if (!last) {
-            startL = nextL;
-            startR = nextR;
-            d = nd;
-            n = nn;
-        }
+        startL = nextL;
+        startR = nextR;
     }
 }
 

@@ -468,6 +468,7 @@ bool Fits(const FontFace& face, const std::vector<Char>& chars, const TextStyle&
 TextLayout Layout(std::string_view rich, const TextStyle& style, float w, float h) {
     TextLayout out;
     out.usedSize = style.size;
+    if (!std::isfinite(style.size) || !std::isfinite(w) || !std::isfinite(h) || style.size <= 0) return out;
     Scratch& s = TheScratch();
 
     // Rich text -> code points with a colour index each.

@@ -57,5 +57,21 @@ TEST(DrawList, PolylineKeepsItsPoints) {
     EXPECT_EQ(list.points().size(), 5u);
 }
 
+TEST(DrawList, EqualListsDrawTheSameFrame) {
+    auto frame = [](float x, float alpha) {
+        DrawList list;
+        list.RoundRect({x, 0, 10, 10}, 2, Color{});
+        const GlyphQuad quad{0, 0, 1, 1, 0, 0, 1, 1, Color{}};
+        list.Glyphs(1, std::span<const GlyphQuad>(&quad, 1), {0, 0}, alpha);
+        const Vec2 pts[] = {{0, 0}, {x, 5}};
+        list.Polyline(pts, 2, Color{});
+        return list;
+    };
+    EXPECT_EQ(frame(1, 1), frame(1, 1));
+    EXPECT_NE(frame(1, 1), frame(2, 1));    // a moved rectangle and polyline point
+    EXPECT_NE(frame(1, 1), frame(1, 0.5f)); // a faded text
+    EXPECT_NE(frame(1, 1), DrawList{});
+}
+
 }  // namespace
 }  // namespace platform

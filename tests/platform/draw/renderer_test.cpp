@@ -151,6 +151,23 @@ TEST_F(Shot, PolylineWithMiterAndBevelJoins) {
     ExpectAt(145, 80, W);  // the bevel keeps the sharp point from shooting out
 }
 
+TEST_F(Shot, ClosedPolylineHasNoSeam) {
+    // A translucent closed square: the corner where the path starts and ends is covered once,
+    // like every other corner (ends capped separately would overlap or leave a notch there).
+    DrawList list;
+    const Vec2 square[] = {{20, 20}, {80, 20}, {80, 80}, {20, 80}, {20, 20}};
+    list.Polyline(square, 6, kBlue.WithAlpha(0.5f));
+    Render(list, 100, 100);
+    const Rgba edge = At(50, 20);
+    EXPECT_TRUE(Near(edge, {128, 128, 255, 255}, 3));
+    for (Vec2 corner : {Vec2{20, 20}, Vec2{80, 20}, Vec2{80, 80}, Vec2{20, 80}}) {
+        const int x = static_cast<int>(corner.x), y = static_cast<int>(corner.y);
+        ExpectAt(x, y, edge, 3);
+        ExpectAt(x + (x < 50 ? -2 : 2), y + (y < 50 ? -2 : 2), edge, 3);  // the miter fills the outside corner
+    }
+    ExpectAt(50, 50, W);
+}
+
 class ImageShot : public Shot {
 protected:
     void SetUp() override {
@@ -307,6 +324,24 @@ TEST_F(Shot, BadSizesGiveAnErrorNotACrash) {
     EXPECT_FALSE(error.empty());
     Render(list, 4, 4);  // and it still works afterwards
     ExpectAt(0, 0, R);
+}
+
+// Without a usable EGL (here: the EGL loader finds no driver) a shot fails with a reason.
+// Runs in a fresh child process, since the shared context of this process is already up.
+TEST(HeadlessStartDeathTest, NoEglGivesAClearErrorNotACrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl_vendor.json", 1);
+    EXPECT_EXIT(
+        {
+            DrawList list;
+            list.FillRect({0, 0, 4, 4}, kRed);
+            std::string error;
+            const bool failed = RenderToPixels(list, 4, 4, kWhite, &error).empty();
+            const bool png = RenderToPng(list, 4, 4, kWhite, ::testing::TempDir() + "never.png", &error);
+            std::exit(failed && !png && error.rfind("headless GL: ", 0) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "headless GL: ");
+    unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
 }
 
 DrawList PangramScene(int w) {
