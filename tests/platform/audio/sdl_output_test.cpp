@@ -76,8 +76,13 @@ TEST(SdlAudioOutputTest, TheCallbackFeedsTheMixerToTheDevice) {
     ASSERT_GE(bytes.size(), clip.size() * 2);
     std::vector<int16_t> written(bytes.size() / 2);
     std::memcpy(written.data(), bytes.data(), written.size() * 2);
-    EXPECT_TRUE(std::equal(clip.begin(), clip.end(), written.begin()));
-    EXPECT_EQ(written[clip.size()], 0);
+    // The device may have taken a buffer of silence before the clip's first one.
+    auto at = std::search(written.begin(), written.end(), clip.begin(), clip.end());
+    ASSERT_NE(at, written.end());
+    const auto end = at + static_cast<std::ptrdiff_t>(clip.size());
+    if (end != written.end()) {
+        EXPECT_EQ(*end, 0);
+    }
 }
 
 }  // namespace
