@@ -7,7 +7,7 @@ namespace kiv::lobby {
 namespace {
 constexpr LobbyGame kGames[] = {
     {"stn", "STN", "Siêu tính nhẩm", "Luyện tốc độ tính nhẩm"},
-    {"mtsnt", "MTSNT", "Ma trận số nguyên tố", "Luyện mắt tinh, nhận ra số nguyên tố"},
+    {"mtsnt", "MTSNT", "Ma trận số nguyên tố", "Luyện mắt tinh với số nguyên tố"},
     {"lgth", "LGTH", "Logic tung hoành", "Luyện tư duy logic, tìm ra quy luật"},
     {"gnkm", "GNKM", "Ghi nhớ khuôn mặt", "Luyện trí nhớ khuôn mặt và con số"},
     {"gnbb", "GNBB", "Ghi nhớ bản đồ bướm", "Luyện trí nhớ hình ảnh và vị trí"},

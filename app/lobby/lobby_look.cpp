@@ -2,12 +2,23 @@
 
 #include "app/theme.h"
 #include "content/icons/game_icons.h"
+#include "content/icons/register_icons.h"
+#include "platform/draw/images.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 
 namespace kiv::lobby::look {
 
 using namespace platform;
+
+void FitInside::Fit() {
+    auto* canvas = GetObject().Get<Canvas>();
+    if (!canvas || canvas->referenceSize.y <= 0) return;
+    const Vec2 screen = Engine::Current().ScreenSize();
+    if (screen.y <= 0) return;
+    const bool wider = screen.x / screen.y > canvas->referenceSize.x / canvas->referenceSize.y;
+    canvas->match = wider ? 1.0f : 0.0f;
+}
 
 Label& DialogTitle(Object& panel, const std::string& text) {
     Label& title = theme::MakeLabel(panel, "Title", text, theme::kHeading, theme::kInk, true);
@@ -34,7 +45,21 @@ Picture& Icon(Object& parent, const std::string& name, const std::string& icon, 
     return p;
 }
 
-void SetIcon(Picture& p, const std::string& icon) { p.imageName = content::IconImageName(icon); }
+void SetIcon(Picture& p, const std::string& icon) {
+    // The icons are drawn the first time a screen asks for one.
+    content::RegisterIcons();
+    p.imageName = content::IconImageName(icon);
+    p.image = FindImage(p.imageName);
+    // A drawn icon brings its own colours.
+    if (p.image != 0) p.color = Color{1, 1, 1, p.color.a};
+}
+
+void MarkNotYetAvailable(Button& button) {
+    button.interactable = false;
+    if (auto* p = button.GetObject().Get<Picture>()) p->color = theme::kNeutral.WithAlpha(0.45f);
+    if (Object* t = button.GetObject().FindChild("Text"))
+        if (auto* l = t->Get<Label>()) l->style.color = theme::kMuted.WithAlpha(0.8f);
+}
 
 void RiseIn(Object& o, float dy, float seconds, float delay) {
     auto* group = o.Get<CanvasGroup>();

@@ -192,6 +192,7 @@ void BuildBackground(Object& ui) {
 
 void BuildLobby(Object& root, const SceneBinding& bind) {
     Object& ui = theme::MakeCanvas(root, "UI");
+    ui.Add<look::FitInside>();
     auto& menu = ui.Add<LobbyMenu>();
     menu._settingMenu = kSettingMenu;
     menu._rateMenu = kRateMenu;
@@ -200,8 +201,9 @@ void BuildLobby(Object& root, const SceneBinding& bind) {
     menu._profileMenuPref = kProfileMenu;
 
     BuildBackground(ui);
+    // The layout is 1920 tall; a taller screen gets even margins above and below it.
     Object& content = ui.AddChild("Content");
-    content.Fill();
+    content.rect = UiRect{{0, 0.5f}, {1, 0.5f}, {0, -960}, {0, 960}};
     BuildHeader(content, menu);
 
     Label& title = theme::MakeLabel(content, "Title", "Rèn luyện trí não", theme::kTitle + 6, theme::kOnDark, true);

@@ -32,7 +32,9 @@ void ProfileMenu::ShowRecord() {
     const data::PlayerData& p = GameManager::_i->PlayerData();
     if (_playerNameText) _playerNameText->SetText(p.Displayname);
     if (_goldText) _goldText->SetText(std::to_string(p.Gold));
-    if (_registerBtn) _registerBtn->GetObject().SetShown(IsGuest());
+    const bool guest = IsGuest();
+    if (_registerBtn) _registerBtn->GetObject().SetShown(guest);
+    if (_registeredNote) _registeredNote->GetObject().SetShown(!guest);
 }
 
 void ProfileMenu::OnStarted() {
@@ -58,7 +60,7 @@ void ProfileMenu::OnRegisterBtnClick() {
 ProfileMenu& MakeProfileMenu(Object& parent) {
     Object& root = theme::MakeDialogRoot(parent, "ProfileMenu");
     auto& menu = root.Add<ProfileMenu>();
-    Object& panel = theme::MakePanel(root, "Panel", 940, 1500);
+    Object& panel = theme::MakePanel(root, "Panel", 940, 1450);
     lobby::look::DialogTitle(panel, "Hồ sơ");
     menu._closeBtn = lobby::look::CornerCloseButton(panel);
 
@@ -86,6 +88,9 @@ ProfileMenu& MakeProfileMenu(Object& parent) {
     Button& reg = theme::MakeButton(panel, "RegisterButton", "Đăng ký tên", theme::ButtonStyle::Primary);
     reg.GetObject().Box(620, lobby::look::kTapHeight, 0.5f, 0, 0, 800);
     menu._registerBtn = reg;
+    Label& note = theme::MakeLabel(panel, "RegisteredNote", "Đã đăng ký trên thiết bị này", theme::kSmall, theme::kSuccess);
+    note.GetObject().Box(820, 100, 0.5f, 0, 0, 800);
+    menu._registeredNote = note;
 
     // The account buttons belong to the layout; nothing answers them yet, so they show dimmed.
     struct Item {
@@ -106,7 +111,7 @@ ProfileMenu& MakeProfileMenu(Object& parent) {
         const bool last = i == 4;
         b.GetObject().Box(last ? 820 : 400, lobby::look::kTapHeight, 0.5f, 0, last ? 0 : (col == 0 ? -210.0f : 210.0f),
                           960 + static_cast<float>(row) * 175);
-        b.interactable = false;
+        lobby::look::MarkNotYetAvailable(b);
         *it.field = b;
     }
     return menu;

@@ -25,6 +25,7 @@ public:
     platform::Ref<platform::Button> _changePasswordBtn;
     platform::Ref<platform::Button> _closeBtn;
     platform::Ref<platform::Button> _registerBtn;
+    platform::Ref<platform::Label> _registeredNote;
 
 private:
     void ShowRecord();

@@ -58,7 +58,7 @@ RateMenu& MakeRateMenu(Object& parent) {
     Object& ask = panel.AddChild("Ask");
     ask.Fill();
     lobby::look::DialogTitle(ask, "Đánh giá trò chơi");
-    Label& askText = theme::MakeLabel(ask, "Message", "Bạn thấy trò chơi thế nào?\nChạm vào số sao bạn muốn tặng nhé!",
+    Label& askText = theme::MakeLabel(ask, "Message", "Bạn thấy trò chơi thế nào?\nHãy chọn số sao bạn muốn tặng.",
                                       theme::kBody, theme::kInk);
     askText.GetObject().rect = UiRect{{0, 0}, {1, 0}, {70, 220}, {-70, 460}};
     Object& row = ask.AddChild("Stars");
@@ -68,7 +68,7 @@ RateMenu& MakeRateMenu(Object& parent) {
         s.Box(150, 150, 0, 0.5f, 75 + static_cast<float>(i) * 168, 0);
         s.Add<Picture>(Color{0, 0, 0, 0}, 75);
         menu.stars.emplace_back(s.Add<Button>());
-        lobby::look::Icon(s, "Icon", "star", theme::kGold).GetObject().Box(128, 128);
+        lobby::look::Icon(s, "Icon", "star_empty", theme::kGold).GetObject().Box(128, 128);
     }
     Button& later = theme::MakeButton(ask, "RateLaterButton", "Để sau", theme::ButtonStyle::Neutral);
     later.GetObject().Box(480, lobby::look::kTapHeight, 0.5f, 1, 0, -140);

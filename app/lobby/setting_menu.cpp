@@ -81,8 +81,7 @@ SettingMenu& MakeSettingMenu(Object& parent) {
     }
     Button& community = theme::MakeButton(panel, "CongDongButton", "Cộng đồng (sắp có)", theme::ButtonStyle::Neutral);
     community.GetObject().Box(620, look::kTapHeight, 0.5f, 1, 0, -150);
-    // Nothing answers this button yet: shown dimmed so that nobody waits on it.
-    community.interactable = false;
+    look::MarkNotYetAvailable(community);
     menu._congDongButton = community;
     return menu;
 }

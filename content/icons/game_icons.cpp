@@ -82,17 +82,17 @@ void DrawLgth(IconCanvas& c) {
 void DrawGnkm(IconCanvas& c) {
     Tile(c, GameIconColour("gnkm"));
     const uint32_t ink = Ink("gnkm");
-    c.Circle({0.5f, 0.53f}, 0.31f, {kWhite, 1});
-    // hair: a cap over the top of the head
-    c.Ellipse({0.5f, 0.33f}, 0.27f, 0.13f, 0, {kGold, 1});
-    c.Circle({0.4f, 0.52f}, 0.038f, {ink, 1});
-    c.Circle({0.6f, 0.52f}, 0.038f, {ink, 1});
-    c.Circle({0.33f, 0.63f}, 0.045f, {GameIconColour("gnkm"), 0.35f});
-    c.Circle({0.67f, 0.63f}, 0.045f, {GameIconColour("gnkm"), 0.35f});
+    // hair behind the face shows as a crescent over the brow
+    c.Circle({0.5f, 0.49f}, 0.32f, {0x4a2c1d, 1});
+    c.Circle({0.5f, 0.56f}, 0.28f, {kWhite, 1});
+    c.Circle({0.4f, 0.54f}, 0.036f, {ink, 1});
+    c.Circle({0.6f, 0.54f}, 0.036f, {ink, 1});
+    c.Circle({0.34f, 0.64f}, 0.045f, {GameIconColour("gnkm"), 0.35f});
+    c.Circle({0.66f, 0.64f}, 0.045f, {GameIconColour("gnkm"), 0.35f});
     std::vector<Point> smile;
     for (int i = 0; i <= 12; ++i) {
         const float a = kPi * (0.18f + 0.64f * static_cast<float>(i) / 12.0f);
-        smile.push_back({0.5f + 0.13f * std::cos(a), 0.59f + 0.1f * std::sin(a)});
+        smile.push_back({0.5f + 0.12f * std::cos(a), 0.61f + 0.09f * std::sin(a)});
     }
     c.Polyline(smile, 0.04f, {ink, 1});
 }
@@ -166,6 +166,12 @@ void DrawStar(IconCanvas& c) {
     c.Ellipse({0.42f, 0.42f}, 0.07f, 0.035f, -0.6f, {kWhite, 0.45f});
 }
 
+// A star waiting to be picked: a gold outline around a pale inside.
+void DrawStarEmpty(IconCanvas& c) {
+    c.Polygon(StarPoints({0.5f, 0.54f}, 0.47f, 0.2f), {Shade(kGold, -0.15f), 1});
+    c.Polygon(StarPoints({0.5f, 0.535f}, 0.36f, 0.15f), {0xfff4d6, 1});
+}
+
 void DrawGear(IconCanvas& c) {
     const Paint white{kWhite, 1};
     for (int i = 0; i < 8; ++i) {
@@ -184,8 +190,8 @@ void DrawGear(IconCanvas& c) {
 
 void DrawAvatar(IconCanvas& c) {
     // Head and shoulders; the shoulders run off the bottom edge.
-    c.Circle({0.5f, 0.36f}, 0.2f, {kWhite, 1});
-    c.Ellipse({0.5f, 0.98f}, 0.36f, 0.34f, 0, {kWhite, 1});
+    c.Circle({0.5f, 0.34f}, 0.19f, {kWhite, 1});
+    c.Ellipse({0.5f, 0.8f}, 0.32f, 0.19f, 0, {kWhite, 1});
 }
 
 void DrawCoin(IconCanvas& c) {
@@ -203,7 +209,7 @@ void DrawClose(IconCanvas& c) {
 
 constexpr IconRecipe kRecipes[] = {
     {"stn", DrawStn},       {"mtsnt", DrawMtsnt},   {"lgth", DrawLgth},           {"gnkm", DrawGnkm},
-    {"gnbb", DrawGnbb},     {"slideblocks", DrawSlideblocks}, {"ktiq", DrawKtiq}, {"star", DrawStar},
+    {"gnbb", DrawGnbb},     {"slideblocks", DrawSlideblocks}, {"ktiq", DrawKtiq}, {"star", DrawStar},     {"star_empty", DrawStarEmpty},
     {"gear", DrawGear},     {"avatar", DrawAvatar}, {"coin", DrawCoin},           {"close", DrawClose},
 };
 

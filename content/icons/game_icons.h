@@ -17,7 +17,7 @@ struct IconRecipe {
     void (*draw)(IconCanvas& canvas);
 };
 
-// Every icon: the seven games in the lobby's order, then "star", "gear", "avatar", "coin", "close".
+// Every icon: the seven games in the lobby's order, then "star", "star_empty", "gear", "avatar", "coin", "close".
 std::span<const IconRecipe> IconRecipes();
 
 // The name a picture of the icon is registered under: "icon_" + name.

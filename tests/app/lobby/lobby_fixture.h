@@ -34,6 +34,7 @@ struct LobbyApp : ::testing::Test {
     std::unique_ptr<HeadlessDriver> driver;
     // Scene name → the name its button passes; games not listed pass their scene name.
     std::map<std::string, std::string> binding;
+    Vec2 screen{1080, 1920};
 
     void SetUp() override {
         SoundMixer().Reset();
@@ -67,7 +68,7 @@ struct LobbyApp : ::testing::Test {
             engine->RegisterScene(number++, name, [name](Object& root) { BuildStandInGame(root, name); });
         }
         engine->RegisterScene(50, "TestGame", [](Object& root) { BuildStandInGame(root, "TestGame"); });
-        engine->SetScreenSize(1080, 1920);
+        engine->SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         engine->OpenScene(0);
         Run("wait 0.6");
         ASSERT_EQ(engine->SceneName(), "LobbyScene");

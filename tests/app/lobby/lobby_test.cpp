@@ -41,6 +41,22 @@ TEST_F(LobbyApp, ShowsTheSevenGamesInOrderWithThumbSizedButtons) {
     EXPECT_FLOAT_EQ(Find("UI/Content/Games/KTIQ")->Get<CanvasGroup>()->alpha, 1.0f);
 }
 
+TEST_F(LobbyApp, EveryGameStaysOnScreenFromTallPhonesToTablets) {
+    for (Vec2 size : {Vec2{1080, 1920}, Vec2{720, 1600}, Vec2{1080, 2400}, Vec2{1536, 2048}, Vec2{1200, 1600}}) {
+        screen = size;
+        Start();
+        engine->UpdateLayout();
+        for (const char* name : kOrder) {
+            const RectF r = Find(std::string("UI/Content/Games/") + name)->screenRect;
+            EXPECT_GE(r.y, 0) << name << " " << size.x << "x" << size.y;
+            EXPECT_LE(r.y + r.h, size.y) << name << " " << size.x << "x" << size.y;
+            EXPECT_LE(r.x + r.w, size.x) << name << " " << size.x << "x" << size.y;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(LobbyApp, ABoundButtonNeverPointsAtAMissingScene) {
     // Whatever games are built, each shipped button passes a scene the app has, or "+++".
     Engine e;
