@@ -6,6 +6,7 @@
 #include "app/lobby/rate_menu.h"
 #include "app/lobby/watp_menu.h"
 #include "lobby_fixture.h"
+#include "platform/draw/images.h"
 
 using namespace platform;
 using lobbytest::LobbyApp;
@@ -33,6 +34,13 @@ TEST_F(LobbyApp, ShowsTheSevenGamesInOrderWithThumbSizedButtons) {
         lastTop = card.screenRect.y;
     }
     EXPECT_EQ(Text("UI/Content/Games/STN/Title"), "Siêu tính nhẩm");
+    // Each card shows its game's generated icon.
+    for (const kiv::lobby::LobbyGame& g : kiv::lobby::LobbyGames()) {
+        auto* icon = FindComp<Picture>(std::string("UI/Content/Games/") + g.sceneName + "/Icon");
+        ASSERT_NE(icon, nullptr) << g.id;
+        EXPECT_NE(icon->image, 0u) << g.id;
+        EXPECT_EQ(icon->image, FindImage(std::string("icon_") + g.id)) << g.id;
+    }
     EXPECT_EQ(Text("UI/Content/Games/GNBB/Title"), "Ghi nhớ bản đồ bướm");
     for (const char* b : {"UI/Content/Header/ProfileButton", "UI/Content/Header/RateButton",
                           "UI/Content/Header/SettingButton"})

@@ -28,6 +28,7 @@ TEST_F(ProfileTest, AGuestSeesKhachAndZeroAndCanCloseIt) {
     EXPECT_EQ(Text("UI/ProfileMenu/Panel/PlayerName"), "Khách");
     EXPECT_EQ(Text("UI/ProfileMenu/Panel/Gold/Amount"), "0");
     EXPECT_TRUE(Shown("UI/ProfileMenu/Panel/RegisterButton"));
+    EXPECT_FALSE(Shown("UI/ProfileMenu/Panel/RegisteredNote"));
     ASSERT_TRUE(Run("tap UI/ProfileMenu/Panel/CloseButton"));
     Frames(1);
     EXPECT_EQ(Find("UI/ProfileMenu"), nullptr);
@@ -53,6 +54,7 @@ TEST_F(ProfileTest, ASignedUpPlayersRecordIsShownWithoutTheSignUpButton) {
     EXPECT_EQ(Text("UI/ProfileMenu/Panel/PlayerName"), "Minh");
     EXPECT_EQ(Text("UI/ProfileMenu/Panel/Gold/Amount"), "1250");
     EXPECT_FALSE(Shown("UI/ProfileMenu/Panel/RegisterButton"));
+    EXPECT_TRUE(Shown("UI/ProfileMenu/Panel/RegisteredNote"));
 }
 
 TEST_F(ProfileTest, SigningUpShowsTheNameOnTheProfileAndInTheLobby) {
