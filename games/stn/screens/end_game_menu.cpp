@@ -1,5 +1,7 @@
 #include "games/stn/screens/end_game_menu.h"
 
+#include <vector>
+
 #include "games/stn/screens/game_control.h"
 #include "games/stn/screens/level_select_menu.h"
 
@@ -13,9 +15,29 @@ void SetLabel(const Ref<Label>& label, const std::string& text) {
 }
 }  // namespace
 
+std::string BreakBetweenTerms(const std::string& question, size_t lineLength) {
+    // Split into terms: each "+" or "-" after the first character starts a new one.
+    std::vector<std::string> terms;
+    for (size_t i = 0; i < question.size(); ++i) {
+        const char c = question[i];
+        if (terms.empty() || (i > 0 && (c == '+' || c == '-'))) terms.emplace_back();
+        terms.back() += c;
+    }
+    std::string out, line;
+    for (const std::string& term : terms) {
+        if (!line.empty() && line.size() + term.size() > lineLength) {
+            out += line;
+            out += '\n';
+            line.clear();
+        }
+        line += term;
+    }
+    return out + line;
+}
+
 void EndGameMenu::Open(GameControl& gameControl) {
     _gameControl = gameControl;
-    SetLabel(_questionText, gameControl.QUESTION);
+    SetLabel(_questionText, BreakBetweenTerms(gameControl.QUESTION, questionLineLength));
     SetLabel(_ansText, gameControl.ANSWER);
     SetLabel(_replyText, gameControl.REPLY);
     SetLabel(_resultText, gameControl.RESULT);

@@ -1,6 +1,8 @@
 #pragma once
 // The end screen of a round: the question, the right answer, the reply, the verdict and the
 // time, with the ways on: another round, another level, or back to the lobby.
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
@@ -9,6 +11,11 @@ namespace kiv::stn {
 
 class GameControl;
 class LevelSelectMenu;
+
+// `question` with line breaks before a "+" or "-" of a sum, so that each line holds whole
+// terms and at most `lineLength` characters where a term allows. A question without such
+// signs between its terms (a product, a quotient) comes back as it is.
+std::string BreakBetweenTerms(const std::string& question, size_t lineLength);
 
 class EndGameMenu final : public platform::Component {
 public:
@@ -31,6 +38,10 @@ public:
     void Close();
     // The end screen stops taking input: a second press on any of its buttons does nothing.
     void disableInteractive();
+
+    // The question label breaks a long sum only between its terms, at most this many
+    // characters a line, so that no number is split over two lines.
+    size_t questionLineLength = 24;
 
     void OnStarted() override;
     const char* TypeName() const override { return "EndGameMenu"; }
