@@ -2,6 +2,7 @@
 // title and retry; the clock; the progress line; a card with the number or the expression on
 // show; the answer field with its confirm button. The level menu and the end screen cover the
 // whole screen over it.
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -23,6 +24,72 @@ namespace {
 constexpr float kBarHeight = 170;
 constexpr float kNumberSize = 240;
 constexpr Color kCardShade = Color::Rgb(0xf3efe6);
+// The card of the number on show, and how far the answer area moves up into its place when
+// the card is hidden (the addition modes, once the numbers are done).
+constexpr float kCardWidth = 960;
+constexpr float kCardHeight = 520;
+constexpr float kCardCentre = 700;
+constexpr float kCardInset = 40;
+constexpr float kAnswerLift = 420;
+
+// Keeps every word of a label whole: when its longest word (a long number) is wider than the
+// label, the label's size comes down until the word fits, so a number is never split over two
+// lines. A short expression that fits on one line at a readable size stays on one line. Runs
+// before each layout, after whatever set the size this frame.
+class WholeWords final : public Component {
+public:
+    Ref<Label> label;
+    float width = 0;        // the label's width in reference pixels
+    float oneLineMin = 0;   // the smallest size worth keeping a text on one line for
+
+    void BeforeLayout() override {
+        if (!label || width <= 0) return;
+        const std::string text = label->Plain();
+        std::string longest, word;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == ' ' || text[i] == '\n') {
+                if (word.size() > longest.size()) longest = word;
+                word.clear();
+            } else {
+                word += text[i];
+            }
+        }
+        if (longest.empty()) return;
+        const float size = label->style.size;
+        const float whole = FittingSize(text, size);
+        if (whole >= size) return;
+        if (whole >= oneLineMin && text.find('\n') == std::string::npos) {
+            label->style.size = whole;
+            return;
+        }
+        label->style.size = std::min(size, FittingSize(longest, size));
+    }
+
+private:
+    // The size at which the text, on one line, is as wide as the label.
+    float FittingSize(const std::string& text, float size) const {
+        TextStyle s = label->style;
+        s.wrap = false;
+        s.bestFit = false;
+        const float w = LayoutText(text, s, 0, 0).width;
+        return w > width ? size * width / w * 0.98f : size;
+    }
+};
+
+// Moves the answer area up into the card's place while the card is hidden.
+class AnswerPlacement final : public Component {
+public:
+    Ref<Object> question;
+    Ref<Object> answer;
+    float lift = 0;
+
+    void BeforeLayout() override {
+        if (!question || !answer) return;
+        const float dy = question->IsShown() ? 0 : -lift;
+        answer->rect.offsetMin.y = dy;
+        answer->rect.offsetMax.y = dy;
+    }
+};
 
 struct ModeButton {
     const char* name;
@@ -95,7 +162,7 @@ EndGameMenu& MakeEndGameMenu(Object& ui) {
     MakeBar(root, "Kết quả");
 
     Object& panel = root.AddChild("Panel");
-    panel.rect = UiRect{{0.5f, 0}, {0.5f, 0}, {-480, 230}, {480, 1370}};
+    panel.rect = UiRect{{0.5f, 0}, {0.5f, 0}, {-480, 230}, {480, 1300}};
     auto& p = panel.Add<Picture>(theme::kPanel, theme::kPanelRadius);
     p.borderWidth = 3;
     p.borderColor = theme::kPanelLine;
@@ -103,27 +170,28 @@ EndGameMenu& MakeEndGameMenu(Object& ui) {
     Label& verdict = theme::MakeLabel(panel, "Result", "", 84, theme::kInk, true);
     verdict.GetObject().rect = UiRect{{0, 0}, {1, 0}, {40, 40}, {-40, 190}};
     menu._resultText = verdict;
-    menu._questionText = MakeRow(panel, "Question", "Câu hỏi", 220, 380, 54);
+    menu._questionText = MakeRow(panel, "Question", "Câu hỏi", 220, 300, 52);
     menu._questionText->style.v = VAlign::Top;
     menu._questionText->style.minSize = 30;
-    menu._ansText = MakeRow(panel, "Answer", "Đáp án đúng", 630, 150, 60);
-    menu._replyText = MakeRow(panel, "Reply", "Bạn trả lời", 810, 150, 60);
-    menu._timeCounterText = MakeRow(panel, "Time", "Thời gian", 990, 120, 52);
+    menu._ansText = MakeRow(panel, "Answer", "Đáp án đúng", 550, 150, 60);
+    menu._replyText = MakeRow(panel, "Reply", "Bạn trả lời", 730, 150, 60);
+    menu._timeCounterText = MakeRow(panel, "Time", "Thời gian", 910, 120, 52);
     menu._timeCounterText->GetObject().rect = UiRect{{0.42f, 0}, {1, 1}, {0, 0}, {-32, 0}};
     menu._timeCounterText->style.h = HAlign::Right;
     if (Object* caption = panel.Find("Time/Caption")) caption->rect = UiRect{{0, 0}, {0.5f, 1}, {32, 0}, {0, 0}};
     if (Object* caption = panel.Find("Time/Caption")) caption->Get<Label>()->style.size = theme::kBody;
 
     Button& replay = theme::MakeButton(root, "ReplayButton", "Chơi lại", theme::ButtonStyle::Primary);
-    replay.GetObject().Box(900, theme::kButtonHeight, 0.5f, 0, 0, 1480);
+    replay.GetObject().Box(900, theme::kButtonHeight, 0.5f, 0, 0, 1430);
     menu._replayBtn = replay;
     Button& level = theme::MakeButton(root, "LevelSelectButton", "Chọn phép tính khác", theme::ButtonStyle::Secondary);
-    level.GetObject().Box(900, theme::kButtonHeight, 0.5f, 0, 0, 1640);
+    level.GetObject().Box(900, theme::kButtonHeight, 0.5f, 0, 0, 1600);
     menu._levelSelectBtn = level;
     Button& lobby = theme::MakeButton(root, "BackToLobbyButton", "Về sảnh chờ", theme::ButtonStyle::Neutral);
-    lobby.GetObject().Box(900, theme::kButtonHeight, 0.5f, 0, 0, 1800);
+    lobby.GetObject().Box(900, theme::kButtonHeight, 0.5f, 0, 0, 1770);
     menu._backToLobbyBtn = lobby;
 
+    menu.questionLineLength = 20;
     menu._levelSelectMenu = MakeLevelSelectMenu;
     root.Hide();
     return menu;
@@ -214,26 +282,39 @@ void BuildScene(Object& root) {
     hud._exitButton = exit;
     hud._confirmPopup = kConfirmPopup;
 
+    // The clock: empty while the numbers show, then the answering time.
     Object& clock = game.AddChild("Clock");
-    clock.Box(400, 110, 0.5f, 0, 0, 280);
+    clock.Box(560, 110, 0.5f, 0, 0, 275);
     clock.Add<Picture>(theme::kBackgroundDeep, 55);
-    Label& time = theme::MakeLabel(clock, "Time", "", 64, theme::kGold, true);
-    time.GetObject().Fill(8);
+    Label& caption = theme::MakeLabel(clock, "Caption", "Thời gian", theme::kSmall, theme::kOnDark.WithAlpha(0.7f));
+    caption.style.h = HAlign::Left;
+    caption.GetObject().rect = UiRect{{0, 0}, {0.45f, 1}, {40, 0}, {0, 0}};
+    Label& time = theme::MakeLabel(clock, "Time", "", 60, theme::kGold, true);
+    time.style.h = HAlign::Right;
+    time.GetObject().rect = UiRect{{0.4f, 0}, {1, 1}, {0, 8}, {-40, -8}};
 
     Label& step = theme::MakeLabel(game, "Step", "", theme::kBody, theme::kOnDark, true);
-    step.GetObject().Box(960, 90, 0.5f, 0, 0, 420);
+    step.GetObject().Box(960, 80, 0.5f, 0, 0, 395);
 
     Object& question = game.AddChild("Question");
     question.Fill();
-    Object& card = theme::MakePanel(question, "Card", 960, 620, 0, -180);
+    Object& card = theme::MakePanel(question, "Card", kCardWidth, kCardHeight, 0, kCardCentre - 960);
     Label& number = theme::MakeLabel(card, "Number", "", kNumberSize, theme::kInk, true);
-    number.style.minSize = 64;
-    number.GetObject().Fill(40);
+    number.style.minSize = 56;
+    number.GetObject().Fill(kCardInset);
+    auto& whole = number.GetObject().Add<WholeWords>();
+    whole.label = number;
+    whole.width = kCardWidth - 2 * kCardInset;
+    whole.oneLineMin = 110;
 
     Object& answer = game.AddChild("Answer");
     answer.Fill();
+    auto& placement = game.Add<AnswerPlacement>();
+    placement.question = question;
+    placement.answer = answer;
+    placement.lift = kAnswerLift;
     Object& fieldObject = answer.AddChild("Field");
-    fieldObject.Box(800, 170, 0.5f, 0, 0, 1320);
+    fieldObject.Box(800, 170, 0.5f, 0, 0, 1090);
     auto& field = fieldObject.Add<TextField>();
     field.accept = TextField::Accept::Digits;
     field.placeholder = "Đáp án";
@@ -242,7 +323,7 @@ void BuildScene(Object& root) {
     field.style.color = theme::kInk;
     field.radius = 28;
     Button& confirm = theme::MakeButton(answer, "ConfirmButton", "Xác nhận", theme::ButtonStyle::Primary);
-    confirm.GetObject().Box(800, 150, 0.5f, 0, 0, 1520);
+    confirm.GetObject().Box(800, 150, 0.5f, 0, 0, 1290);
     answer.Hide();
     game.Hide();
 

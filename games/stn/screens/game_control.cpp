@@ -37,6 +37,7 @@ Object* DialogParent(const Ref<Object>& inside) {
 GameControl::GameControl() : random(Random::DeriveSeed()) {}
 
 void GameControl::OnStarted() {
+    if (_numberText) numberSize_ = _numberText->style.size;
     if (_levelSelectMenu) _levelSelectMenu->_gameControl = this;
     if (AdsManager::_i) AdsManager::_i->ShowBannerAds();
 }
