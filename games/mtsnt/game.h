@@ -17,8 +17,10 @@ GameInfo Entry();
 
 // Builds the game's scene: the board, the clock, the panels and the controller.
 void BuildScene(platform::Object& root);
-// The template of one cell.
+// The template of one cell, its number on the cell itself.
 NumberItem& MakeNumberItem(platform::Object& parent);
+// The same with the number placed in a layer of its own (numbers), which keeps it over its cell.
+NumberItem& MakeNumberItem(platform::Object& parent, platform::Object* numbers);
 
 // Prints and checks count boards from seeds seed, seed + 1, ...; returns how many failed.
 int GenerateBoards(uint64_t seed, int count, std::ostream& out);

@@ -25,4 +25,8 @@ void NumberItem::ShowResult() {
     if (_image) _image->color = _correctColor;
 }
 
+void NumberItem::OnDestroyed() {
+    if (numberText && !numberText->GetObject().IsUnder(GetObject())) numberText->GetObject().Destroy();
+}
+
 }  // namespace kiv::mtsnt

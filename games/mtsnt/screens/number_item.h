@@ -20,6 +20,8 @@ public:
     void Hilight();
     // The colour of the target cell when the solution is shown.
     void ShowResult();
+    // A number kept in a layer apart from its cell goes with the cell.
+    void OnDestroyed() override;
     const char* TypeName() const override { return "NumberItem"; }
 
     // Set by the cell's template.

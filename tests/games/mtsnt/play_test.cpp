@@ -16,18 +16,18 @@ using testing::IsTruePrime;
 
 class MtsntPlayTest : public testing::ScreenTest {
 protected:
-    // The cells as the driver's dump shows them: "Cell_c_r" → the number on its label.
+    // The numbers as the driver's dump shows them: "Cell_c_r" → the text of its label. They lie
+    // in a layer of their own over the cells, named after them.
     std::map<Position, std::string> ReadBoard() {
         out.str("");
-        Run("dump UI/Board/Grid");
-        const auto grid = nlohmann::json::parse(out.str());
+        Run("dump UI/Board/Numbers");
+        const auto layer = nlohmann::json::parse(out.str());
         std::map<Position, std::string> cells;
-        for (const auto& cell : grid["children"]) {
+        for (const auto& number : layer.value("children", nlohmann::json::array())) {
             int c = -1, r = -1;
-            EXPECT_EQ(std::sscanf(cell["name"].get<std::string>().c_str(), "Cell_%d_%d", &c, &r), 2);
-            for (const auto& child : cell["children"])
-                for (const auto& comp : child["components"])
-                    if (comp["type"] == "Label") cells[{c, r}] = comp["text"].get<std::string>();
+            EXPECT_EQ(std::sscanf(number["name"].get<std::string>().c_str(), "Cell_%d_%d", &c, &r), 2);
+            for (const auto& comp : number.value("components", nlohmann::json::array()))
+                if (comp["type"] == "Label") cells[{c, r}] = comp["text"].get<std::string>();
         }
         return cells;
     }

@@ -36,6 +36,32 @@ TEST_F(MtsntScreenTest, EnteringTurnsToLandscapeAndLeavingTurnsBackToPortrait) {
     EXPECT_EQ(engine.ScreenSize(), (Vec2{1080, 1920}));
 }
 
+// Phones held sideways keep the full-size cells; narrower screens (tablets, browser windows)
+// narrow them so that no column falls off the screen.
+TEST_F(MtsntScreenTest, TheWholeBoardStaysInViewOnWideAndNarrowScreens) {
+    OpenAndBuild();
+    const Vec2 screens[] = {{1920, 1080}, {2400, 1080}, {2340, 1080}, {1440, 1080}, {1280, 1024}};
+    for (const Vec2 size : screens) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        engine.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine.UpdateLayout();
+        const float scale = Find<Canvas>("UI").ScaleFor(size);
+        const RectF board = engine.FindObject("UI/Board")->screenRect;
+        EXPECT_GE(board.x, 0);
+        EXPECT_LE(board.x + board.w, size.x + 0.5f);
+        EXPECT_LE(board.y + board.h, size.y + 0.5f);
+        const RectF first = Item({0, 0}).GetObject().screenRect;
+        const RectF last = Item({BOARD_WIDTH - 1, BOARD_HEIGHT - 1}).GetObject().screenRect;
+        EXPECT_GE(first.x, board.x);
+        EXPECT_LE(last.x + last.w, board.x + board.w + 0.5f);
+        const bool wide = size.x / size.y >= 16.0f / 9.0f - 1e-3f;
+        if (wide) {
+            EXPECT_NEAR(first.w / scale, 146, 0.5f);
+        }
+        EXPECT_GE(first.w / scale, 96 - 0.5f);
+    }
+}
+
 TEST_F(MtsntScreenTest, BuildsRowByRowAndStartsTheClockOnThePassAfterTheLastRow) {
     Open();
     EXPECT_EQ(CellCount(), 0);
@@ -107,6 +133,43 @@ TEST_F(MtsntScreenTest, APickOpensThePanelOnceAndFurtherPicksAreIgnored) {
     Tap(CellPath(Control().GetBoard().TargetPos()));
     Control().SelectAnswer("12345");
     EXPECT_EQ(LabelAt("UI/AnswerMenu/Panel/Number"), CellText(decoy));
+}
+
+// The numbers lie in a layer over the solution's line; each keeps to its cell, and goes with it.
+TEST_F(MtsntScreenTest, EveryNumberLiesOverItsCellAndGoesWithIt) {
+    OpenAndBuild();
+    Run("frames 1");
+    auto liveNumbers = [&] {
+        int n = 0;
+        for (auto& c : engine.FindObject("UI/Board/Numbers")->Children()) n += !c->IsDestroyed();
+        return n;
+    };
+    EXPECT_EQ(liveNumbers(), BOARD_WIDTH * BOARD_HEIGHT);
+    for (int r = 0; r < BOARD_HEIGHT; ++r)
+        for (int c = 0; c < BOARD_WIDTH; ++c) {
+            const RectF cell = Item({c, r}).GetObject().screenRect;
+            const Object& number = Item({c, r}).numberText->GetObject();
+            EXPECT_EQ(number.Name(), CellPath({c, r}).substr(std::string("UI/Board/Grid/").size()));
+            EXPECT_TRUE(cell.Contains(number.screenRect.Centre())) << c << "," << r;
+            EXPECT_GT(number.screenRect.w, cell.w * 0.8f);
+        }
+    Find<Button>("UI/TopBar/RetryButton").Click();
+    Frames(1);
+    EXPECT_EQ(liveNumbers(), 2 * BOARD_WIDTH);
+    WaitForBoard();
+    EXPECT_EQ(liveNumbers(), BOARD_WIDTH * BOARD_HEIGHT);
+}
+
+TEST_F(MtsntScreenTest, ThePickedCellIsRingedWhileTheQuestionIsOpen) {
+    OpenAndBuild();
+    Tap(CellPath({5, 6}));
+    Frames(1);
+    ASSERT_TRUE(Shown("UI/Board/Marker/Ring"));
+    EXPECT_TRUE(engine.FindObject("UI/Board/Marker/Ring")->screenRect.Contains(
+        Item({5, 6}).GetObject().screenRect.Centre()));
+    Tap("UI/AnswerMenu/Panel/CancelButton");
+    Frames(1);
+    EXPECT_FALSE(Shown("UI/Board/Marker/Ring"));
 }
 
 TEST_F(MtsntScreenTest, CancelLeavesTheClockRunningAndTheBoardAsItWas) {
@@ -184,10 +247,12 @@ TEST_F(MtsntScreenTest, AWrongPickIsWrongAndTheSolutionIsDrawn) {
     const auto& points = Find<Polyline>("UI/Board/Line").points;
     ASSERT_EQ(points.size(), 42u);
     const std::vector<Position> cells = board.LinePoints();
+    const auto& grid = Find<GridLayout>("UI/Board/Grid");
+    const Vec2 pitch{grid.cellSize.x + grid.spacing.x, grid.cellSize.y + grid.spacing.y};
     for (size_t i = 0; i < points.size(); ++i) {
         const Position c = cells[i];
-        EXPECT_FLOAT_EQ(points[i].x, c[0] * 156.0f + 73.0f) << i;
-        EXPECT_FLOAT_EQ(points[i].y, c[1] * 108.0f + 49.0f) << i;
+        EXPECT_FLOAT_EQ(points[i].x, c[0] * pitch.x + grid.cellSize.x / 2) << i;
+        EXPECT_FLOAT_EQ(points[i].y, c[1] * pitch.y + grid.cellSize.y / 2) << i;
     }
     EXPECT_EQ(cells[0], board.PP()[0]);
     EXPECT_EQ(cells[7], board.PP()[1]);
