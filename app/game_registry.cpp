@@ -1,5 +1,6 @@
 #include "app/game_registry.h"
 
+#include "games/mtsnt/game.h"
 #include "games/stn/game.h"
 
 namespace kiv {
@@ -8,6 +9,7 @@ namespace kiv {
 const std::vector<GameInfo>& Games() {
     static const std::vector<GameInfo> games = {
         stn::Entry(),
+        mtsnt::Entry(),
     };
     return games;
 }
