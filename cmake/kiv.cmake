@@ -26,7 +26,8 @@ function(kiv_game_screens name)
   cmake_parse_arguments(G "" "LOGIC" "SOURCES" ${ARGN})
   add_library(${name} STATIC ${G_SOURCES})
   target_link_libraries(${name} PUBLIC ${G_LOGIC} kiv_app)
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kiv_link_into_app ${name})
+  # Deferred arguments are read when the call runs: bake the name in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL kiv_link_into_app [[${name}]])")
 endfunction()
 
 function(kiv_link_into_app lib)
