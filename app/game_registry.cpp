@@ -1,10 +1,14 @@
 #include "app/game_registry.h"
 
+#include "games/slideblocks/game.h"
+
 namespace kiv {
 
 // One line per game, added with the game's scene.
 const std::vector<GameInfo>& Games() {
-    static const std::vector<GameInfo> games = {};
+    static const std::vector<GameInfo> games = {
+        slideblocks::Entry(),
+    };
     return games;
 }
 
