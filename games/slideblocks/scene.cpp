@@ -143,7 +143,7 @@ Block& MakeBlock(Object& parent) {
 LevelSelectMenu& MakeLevelSelectMenu(Object& parent) {
     Object& root = theme::MakeDialogRoot(parent, "LevelSelectMenu");
     auto& menu = root.Add<LevelSelectMenu>();
-    Object& panel = theme::MakePanel(root, "Panel", 920, 1180);
+    Object& panel = theme::MakePanel(root, "Panel", 920, 1080);
     Label& title = theme::MakeLabel(panel, "Title", "Chọn kích thước", theme::kHeading, theme::kInk, true);
     title.GetObject().Box(820, 110, 0.5f, 0, 0, 110);
     Label& note = theme::MakeLabel(panel, "Note", "Trượt các khối về đúng thứ tự từ 1", theme::kSmall, theme::kMuted);
@@ -156,7 +156,7 @@ LevelSelectMenu& MakeLevelSelectMenu(Object& parent) {
         Button& b = theme::MakeButton(panel, "Level" + n, n + " × " + n,
                                       i < 2 ? theme::ButtonStyle::Primary : theme::ButtonStyle::Secondary, 64);
         const float dx = (i % columns == 0) ? -195.0f : 195.0f;
-        const float dy = 330.0f + static_cast<float>(i / columns) * 200.0f;
+        const float dy = 360.0f + static_cast<float>(i / columns) * 200.0f;
         b.GetObject().Box(360, 160, 0.5f, 0, dx, dy);
         b.AddClickHandler([self, size] {
             if (self) self->OnLevelBtnClick(size);
@@ -176,27 +176,26 @@ EndGameMenu& MakeEndGameMenu(Object& parent) {
     auto& menu = root.Add<EndGameMenu>();
     menu._rootCg = root.Get<CanvasGroup>();
     menu._levelSelectMenu = MakeLevelSelectMenu;
-    Object& panel = theme::MakePanel(root, "Panel", 920, 1180);
+    Object& panel = theme::MakePanel(root, "Panel", 920, 1220);
     Label& title = theme::MakeLabel(panel, "Title", "Hoàn thành!", theme::kTitle, theme::kSuccess, true);
     title.GetObject().Box(820, 120, 0.5f, 0, 0, 115);
     Label& note = theme::MakeLabel(panel, "Note", "Bạn đã xếp xong bảng số", theme::kBody, theme::kMuted);
     note.GetObject().Box(820, 80, 0.5f, 0, 0, 210);
 
+    // Each result on a card of its own: the caption above, the value large under it.
     auto row = [&](const std::string& name, const std::string& caption, float y) -> Label& {
         Object& r = panel.AddChild(name + "Row");
-        r.Box(800, 120, 0.5f, 0, 0, y);
+        r.Box(780, 170, 0.5f, 0, 0, y);
         auto& back = r.Add<Picture>(Color::Rgb(0xf1ece2), 28);
         back.blocksTaps = false;
-        Label& c = theme::MakeLabel(r, "Caption", caption, theme::kBody, theme::kMuted);
-        c.style.h = HAlign::Left;
-        c.GetObject().rect = UiRect{{0, 0}, {0.45f, 1}, {40, 0}, {0, 0}};
-        Label& v = theme::MakeLabel(r, "Value", "", theme::kHeading, theme::kInk, true);
-        v.style.h = HAlign::Right;
-        v.GetObject().rect = UiRect{{0.35f, 0}, {1, 1}, {0, 0}, {-40, 0}};
+        Label& c = theme::MakeLabel(r, "Caption", caption, theme::kSmall, theme::kMuted, true);
+        c.GetObject().Box(700, 56, 0.5f, 0, 0, 42);
+        Label& v = theme::MakeLabel(r, "Value", "", theme::kHeading + 4, theme::kInk, true);
+        v.GetObject().Box(720, 90, 0.5f, 0, 0, 116);
         return v;
     };
-    menu._timeCounterText = row("Time", "Thời gian", 340);
-    menu._stepCountText = row("Step", "Số bước", 480);
+    menu._timeCounterText = row("Time", "Thời gian", 345);
+    menu._stepCountText = row("Step", "Số bước", 535);
 
     Button& replay = theme::MakeButton(panel, "ReplayButton", "Chơi lại", theme::ButtonStyle::Primary);
     replay.GetObject().Box(640, theme::kButtonHeight, 0.5f, 1, 0, -450);

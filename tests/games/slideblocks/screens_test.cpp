@@ -60,6 +60,15 @@ TEST_P(LevelSizes, ABoardIsShuffledMirroredAndFramed) {
         }
     }
 
+    // Shadow tiles are drawn first, so a sliding block is never under a neighbour's tile.
+    bool blockSeen = false;
+    for (auto& child : gc.GetObject().Children()) {
+        if (child->IsDestroyed()) continue;
+        const bool isBlock = child->Get<Block>() != nullptr;
+        EXPECT_FALSE(blockSeen && !isBlock) << child->Name() << " is drawn over a block";
+        blockSeen = blockSeen || isBlock;
+    }
+
     // The camera: the scene's size for 3, size + 1 - aspect above; centred on the board.
     const auto* cam = engine.FindObject("Camera")->Get<platform::Camera>();
     const float aspect = 1080.0f / 1920.0f;
@@ -207,6 +216,10 @@ TEST_P(TapWhileSliding, IsJudgedByTheCutPositionAndEndsOnACell) {
     ASSERT_NE(mid, k.target) << "still sliding";
     block->OnTapped();
     EXPECT_EQ(gc.GetStep(), k.steps) << k.what;
+    if (k.steps == 2)
+        EXPECT_EQ(block->GetObject().position, k.target) << "the running slide is finished before the next";
+    else
+        EXPECT_EQ(block->GetObject().position, mid) << "a tap that moves nothing leaves the slide alone";
     Frames(12);
     EXPECT_EQ(block->GetObject().position, k.settles) << k.what;
     const int sx = int(k.settles.x), sy = int(k.settles.y);
