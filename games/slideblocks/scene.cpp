@@ -17,6 +17,7 @@
 #include "games/slideblocks/screens/end_game_menu.h"
 #include "games/slideblocks/screens/game_control.h"
 #include "games/slideblocks/screens/level_select_menu.h"
+#include "games/slideblocks/screens/slide_block_data.h"
 #include "platform/draw/images.h"
 
 namespace kiv::slideblocks {

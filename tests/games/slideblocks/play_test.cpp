@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/game_registry.h"
 #include "games/slideblocks/logic/board_check.h"
 #include "games/slideblocks/logic/board_solver.h"
 #include "games/slideblocks/logic/sliding_board.h"
@@ -127,6 +128,24 @@ TEST(PlayScript, SolvesA3x3BoardAndGoesBackToTheLobby) {
     const Layout again = ReadBoard(p.dumps[1], 3);
     EXPECT_EQ(CheckLayout(again), "");
     EXPECT_NE(again, SolvedLayout(3));
+}
+
+TEST(RegistryEntry, NamesThePortraitSceneAndGeneratesTheSameBoardsFromASeed) {
+    for (const char* key : {"slideblocks", "SLIDEBLOCKS"}) {
+        const GameInfo* g = FindGame(key);
+        ASSERT_NE(g, nullptr) << key;
+        EXPECT_EQ(g->sceneNumber, 16);
+        EXPECT_EQ(g->orientation, platform::Orientation::Portrait);
+        EXPECT_TRUE(g->build);
+    }
+    std::ostringstream a, b, c;
+    EXPECT_EQ(RunGenerator("slideblocks", 99, 20, a), 0);
+    EXPECT_EQ(RunGenerator("slideblocks", 99, 20, b), 0);
+    EXPECT_EQ(RunGenerator("slideblocks", 100, 20, c), 0);
+    EXPECT_EQ(a.str(), b.str());
+    EXPECT_NE(a.str(), c.str());
+    EXPECT_NE(a.str().find("120 boards, 0 failed"), std::string::npos) << a.str().substr(a.str().size() - 200);
+    EXPECT_NE(a.str().find("slideblocks seed 99 size 8"), std::string::npos);
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ protected:
             if (l.text == text) ++n;
         return n;
     }
+    // The block objects show the board: the right number in every cell, standing on it.
+    void ExpectMirrored() {
+        GameControl& gc = Control();
+        const int n = gc.Size();
+        ASSERT_EQ(gc._blocks.size(), static_cast<size_t>(n));
+        for (int x = 0; x < n; ++x) {
+            for (int y = 0; y < n; ++y) {
+                const Block* b = gc._blocks[x][y].get();
+                const int v = gc.Board().board[x][y];
+                if (v == EMPTY) {
+                    EXPECT_EQ(b, nullptr) << x << "," << y;
+                    continue;
+                }
+                ASSERT_NE(b, nullptr) << x << "," << y;
+                EXPECT_EQ(b->Value(), v);
+                EXPECT_EQ(b->GetObject().position, (platform::Vec3{float(x), float(y), 0})) << "block " << v;
+            }
+        }
+    }
     std::string LabelText(const std::string& path) {
         platform::Object* o = engine.FindObject(path);
         if (!o || !o->Get<platform::Label>()) return "(no label at " + path + ")";

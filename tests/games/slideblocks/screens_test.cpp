@@ -417,6 +417,25 @@ TEST_F(SlideScreens, QuitAsksFirstAndTheLevelMenuCloseDoesNot) {
     EXPECT_EQ(engine.SceneName(), "LobbyScene");
 }
 
+// Random presses all over the game (blocks, buttons, dialogs, menus) keep the board and its
+// objects in step and write no error line.
+TEST_F(SlideScreens, MonkeyPressesKeepTheBoardMirrored) {
+    int checked = 0;
+    for (int round = 0; round < 16; ++round) {
+        // The presses often leave (the quit question, the lobby buttons): come back and play on.
+        if (engine.SceneName() != SCENE_NAME) Run("load SLIDEBLOCKS\nframes 2");
+        if (engine.FindObject("UI/LevelSelectMenu")) PickLevel(3 + round % 4);
+        const std::string o = Run("monkey 25 " + std::to_string(31 + round) + "\nframes 12");
+        EXPECT_EQ(driver.Errors(), 0) << o;
+        if (engine.SceneName() != SCENE_NAME || !Control().HasBoard()) continue;
+        ExpectMirrored();
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+    for (auto& l : platform::Log::TakeNew())
+        EXPECT_FALSE(l.error && l.text != kAdNotReady) << l.text;
+}
+
 TEST_F(SlideScreens, DrawBoardLogsTheRows) {
     PickLevel(3);
     Lay({{1, 2, 3}, {4, 5, 6}, {7, 8, -1}});
