@@ -7,7 +7,9 @@ namespace kiv {
 // One line per game, added with the game's scene.
 const std::vector<GameInfo>& Games() {
     static const std::vector<GameInfo> games = {
+#if KIV_GAME_SLIDEBLOCKS
         slideblocks::Entry(),
+#endif
     };
     return games;
 }
