@@ -21,8 +21,10 @@ void CameraController::ReTrack(int size) {
         if (size > 3) _camera->orthographicSize = static_cast<float>(size) + 1 - aspect;
         // On screens narrower than 1:2 the rule above leaves the view narrower than the board;
         // widen it so the board and a quarter cell on each side always show.
-        const float fit = (static_cast<float>(size) + 2 * kSideMargin) / (2 * aspect);
-        if (aspect > 0 && _camera->orthographicSize < fit) _camera->orthographicSize = fit;
+        if (aspect > 0) {
+            const float fit = (static_cast<float>(size) + 2 * kSideMargin) / (2 * aspect);
+            if (_camera->orthographicSize < fit) _camera->orthographicSize = fit;
+        }
     }
     const float c = static_cast<float>(size) * 0.5f - 0.5f;
     if (_background) {
