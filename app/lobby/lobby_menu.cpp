@@ -191,6 +191,8 @@ void BuildBackground(Object& ui) {
 }  // namespace
 
 void BuildLobby(Object& root, const SceneBinding& bind) {
+    // The lobby is upright, whichever way the game before it was turned.
+    Engine::Current().SetOrientation(Orientation::Portrait);
     Object& ui = theme::MakeCanvas(root, "UI");
     ui.Add<look::FitInside>();
     auto& menu = ui.Add<LobbyMenu>();

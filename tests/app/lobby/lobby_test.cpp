@@ -230,6 +230,7 @@ TEST_F(LobbyApp, TheWayBackFromAGameReachesTheLobby) {
         {"scene 0", [] { Scenes::LoadAsync(0); }},
     };
     for (const Way& w : ways) {
+        engine->SetOrientation(Orientation::LandscapeLeft);
         Scenes::Load("TestGame");
         Run("frames 1");
         ASSERT_EQ(engine->SceneName(), "TestGame");
@@ -237,6 +238,7 @@ TEST_F(LobbyApp, TheWayBackFromAGameReachesTheLobby) {
         Run("wait 0.7");
         EXPECT_EQ(engine->SceneName(), "LobbyScene") << w.name;
         EXPECT_NE(Find("UI/Content/Games/STN"), nullptr) << w.name;
+        EXPECT_EQ(engine->GetOrientation(), Orientation::Portrait) << w.name;
         // The managers of the start scene came back only as copies that went at once.
         EXPECT_EQ(kiv::GameManager::_i, manager) << w.name;
     }
