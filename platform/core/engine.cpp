@@ -283,6 +283,7 @@ void Engine::SetFocus(Component* c) {
 void Engine::DeliverInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
+    unfocusedText_.clear();
     for (auto& e : events) {
         switch (e.kind) {
             case InputEvent::Down: HandleDown(e.point); break;
@@ -292,7 +293,10 @@ void Engine::DeliverInput() {
                 if ((e.key == Key::Escape) && backHandler_) backHandler_();
                 break;
             case InputEvent::Text:
-                if (Component* f = focus_.get()) f->OnText(e.text);
+                if (Component* f = focus_.get())
+                    f->OnText(e.text);
+                else
+                    unfocusedText_ += e.text;
                 break;
         }
     }
