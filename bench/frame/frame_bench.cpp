@@ -211,6 +211,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::printf("\n");  // the console table may end inside a colour escape
         for (const std::string& l : lines_) std::printf("summary %s\n", l.c_str());
     }
 

@@ -10,6 +10,13 @@
 #include "platform/world/camera.h"
 
 namespace platform {
+
+// Shown canvases in draw order (by sort order) and world objects in tree order.
+struct HitOrder {
+    std::vector<Object*> world;
+    std::vector<std::pair<Object*, const Canvas*>> canvases;
+};
+
 namespace {
 Engine* g_current = nullptr;
 }
@@ -26,7 +33,8 @@ Engine::Engine()
     : sceneRoot_(std::make_unique<Object>("")),
       keptRoot_(std::make_unique<Object>("")),
       store_(std::make_unique<MemoryStore>()),
-      tweens_(std::make_unique<TweenSystem>()) {
+      tweens_(std::make_unique<TweenSystem>()),
+      drawOrder_(std::make_unique<HitOrder>()) {
     assert(!g_current && "only one engine at a time");
     g_current = this;
 }
@@ -120,8 +128,9 @@ void Engine::Awaken(Object& subtree) {
 
 void Engine::RunStarts() {
     // Components built outside a template (plain AddChild) are awakened here.
+    std::vector<Component*>& list = startList_;
     for (int round = 0; round < 8; ++round) {
-        std::vector<Component*> list;
+        list.clear();
         CollectComponents(*sceneRoot_, list, true);
         CollectComponents(*keptRoot_, list, true);
         bool any = false;
@@ -303,11 +312,6 @@ void Engine::DeliverInput() {
 }
 
 namespace {
-struct HitOrder {
-    std::vector<Object*> world;
-    std::vector<std::pair<Object*, const Canvas*>> canvases;
-};
-
 void CollectCanvasesAndWorld(Object& root, HitOrder& order) {
     for (size_t i = 0; i < root.Children().size(); ++i) {
         Object& child = *root.Children()[i];
@@ -321,13 +325,15 @@ void CollectCanvasesAndWorld(Object& root, HitOrder& order) {
     }
 }
 
-HitOrder OrderOf(Object& scene, Object& kept) {
-    HitOrder order;
+void OrderOf(Object& scene, Object& kept, HitOrder& order) {
+    order.world.clear();
+    order.canvases.clear();
     CollectCanvasesAndWorld(scene, order);
     CollectCanvasesAndWorld(kept, order);
-    std::stable_sort(order.canvases.begin(), order.canvases.end(),
-                     [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
-    return order;
+    // Insertion sort: stable, in place (no buffer), and quick on the few canvases a scene has.
+    auto& c = order.canvases;
+    for (size_t i = 1; i < c.size(); ++i)
+        for (size_t j = i; j > 0 && c[j].second->sortOrder < c[j - 1].second->sortOrder; --j) std::swap(c[j], c[j - 1]);
 }
 
 // Last object in draw order under p that blocks taps, within one UI subtree.
@@ -350,7 +356,8 @@ Component* TakerOf(Object* hit) {
 }  // namespace
 
 Component* Engine::HitTaker(Vec2 p) const {
-    HitOrder order = OrderOf(*sceneRoot_, *keptRoot_);
+    HitOrder order;
+    OrderOf(*sceneRoot_, *keptRoot_, order);
     for (size_t i = order.canvases.size(); i-- > 0;) {
         if (Object* hit = TopmostIn(*order.canvases[i].first, p)) return TakerOf(hit);
     }
@@ -472,7 +479,8 @@ void Engine::DrawTree(DrawList& list, Vec2 size) {
     if (Camera* cam = Camera::Main()) list.FillRect({0, 0, size.x, size.y}, cam->background);
     for (size_t i = 0; i < sceneRoot_->Children().size(); ++i) DrawWorld(*sceneRoot_->Children()[i], ctx);
     for (size_t i = 0; i < keptRoot_->Children().size(); ++i) DrawWorld(*keptRoot_->Children()[i], ctx);
-    HitOrder order = OrderOf(*sceneRoot_, *keptRoot_);
+    HitOrder& order = *drawOrder_;
+    OrderOf(*sceneRoot_, *keptRoot_, order);
     for (auto& [obj, canvas] : order.canvases) {
         ctx.scale = canvas->ScaleFor(size);
         DrawUi(*obj, ctx, 1);

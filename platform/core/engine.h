@@ -23,6 +23,7 @@ namespace platform {
 
 class PrefStore;
 class TweenSystem;
+struct HitOrder;
 
 enum class Orientation : uint8_t { Portrait, LandscapeLeft };
 const char* OrientationName(Orientation o);
@@ -209,6 +210,9 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<TweenSystem> tweens_;
     std::vector<Component*> scratch_;
+    // Kept between frames so a settled frame allocates nothing for them.
+    std::vector<Component*> startList_;
+    std::unique_ptr<HitOrder> drawOrder_;
 };
 
 // Shorthands for the current engine.
