@@ -80,7 +80,10 @@ int RunDesktop(int argc, char** argv, const std::function<int()>& fallback) {
         Random::Seed(static_cast<uint64_t>(std::random_device{}()));
         engine.SetStore(std::make_unique<FileStore>(FileStore::DefaultPath()));
         StartApp(engine, config, options.width, options.height);
+        // Shots are drawn in the window's own context, which stays current for the window.
+        ScreenShots::SetPixelSource(RenderInCurrentContext);
         code = RunDesktopWindow(engine, options);
+        ScreenShots::SetPixelSource({});
     }
     if (code != 3) return code;
     std::fprintf(stderr, "kiv: showing the game headless instead\n");

@@ -13,7 +13,10 @@
 #include "app/theme.h"
 #include "platform/core/log.h"
 #if KIV_HAVE_SHOTS
+#include <GLES2/gl2.h>
+
 #include "platform/draw/headless_gl.h"
+#include "platform/draw/renderer.h"
 #endif
 
 namespace kiv {
@@ -221,6 +224,36 @@ bool ScreenShots::Shoot(ScreenSize size, std::string& path, std::string& error) 
 }
 
 // ---------------------------------------------------------------- helpers
+
+std::vector<uint8_t> RenderInCurrentContext(const DrawList& list, int w, int h, std::string* error) {
+#if KIV_HAVE_SHOTS
+    if (!glGetString(GL_VERSION)) {
+        if (error) *error = "no GL context is current";
+        return {};
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    // Made for this shot and gone with it: nothing outlives the context it was made in.
+    Renderer renderer;
+    RenderTarget target;
+    std::vector<uint8_t> pixels;
+    if (renderer.Init(error) && target.Create(w, h, error)) {
+        target.Bind();
+        renderer.Clear(theme::kBackgroundDeep);
+        renderer.Draw(list, w, h);
+        pixels = target.ReadPixels();
+        if (pixels.empty() && error) *error = "the pixels could not be read";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return pixels;
+#else
+    (void)list;
+    (void)w;
+    (void)h;
+    if (error) *error = "this build cannot render shots";
+    return {};
+#endif
+}
 
 std::vector<uint8_t> EncodeRgbPng(int w, int h, const std::vector<uint8_t>& rgba) {
     std::vector<uint8_t> png;

@@ -76,6 +76,12 @@ private:
     bool failureLogged_ = false;
 };
 
+// A pixel source for hosts with a window: draws into an off-screen target of the GL context
+// current on the calling thread (the window's, during a frame) with a renderer made for the
+// shot, then binds the framebuffer that was bound before. The window's context stays current,
+// which the shared headless context of the default source would not leave it.
+std::vector<uint8_t> RenderInCurrentContext(const platform::DrawList& list, int w, int h, std::string* error);
+
 // The RGB PNG of a w x h RGBA8 picture (alpha dropped); empty when the sizes do not match.
 std::vector<uint8_t> EncodeRgbPng(int w, int h, const std::vector<uint8_t>& rgba);
 

@@ -1,5 +1,7 @@
 #include "app/tools/screen_shots.h"
 
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/headless_gl.h"
 #include "platform/draw/png.h"
+#include "platform/draw/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
@@ -329,6 +332,46 @@ TEST(ScreenShotsPng, EncodesRgbAndRejectsAWrongBuffer) {
     EXPECT_EQ(image.rgba, (std::vector<uint8_t>{10, 20, 30, 255, 200, 100, 50, 255}));
     EXPECT_TRUE(EncodeRgbPng(3, 1, rgba).empty());
     EXPECT_TRUE(EncodeRgbPng(0, 0, {}).empty());
+}
+
+// A window's host draws shots in its own context: afterwards that context is still current
+// and still draws into the framebuffer it had bound.
+TEST(ScreenShotsInAWindow, TheCallersContextAndFramebufferStayAsTheyWere) {
+    std::string error;
+    auto window = HeadlessGl::Create(&error);  // stands in for the window's context
+    if (!window) GTEST_SKIP() << error;
+    RenderTarget screen;
+    ASSERT_TRUE(screen.Create(8, 8, &error)) << error;
+    screen.Bind();
+    const EGLContext contextBefore = eglGetCurrentContext();
+    GLint framebufferBefore = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
+
+    DrawList list;
+    list.FillRect({0, 0, 16, 16}, Color::Rgb(0xff0000));
+    list.FillRect({16, 0, 16, 16}, Color::Rgb(0x00ff00));
+    const std::vector<uint8_t> pixels = RenderInCurrentContext(list, 32, 16, &error);
+    ASSERT_EQ(pixels.size(), 32u * 16u * 4u) << error;
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    EXPECT_EQ(at(4, 8), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(20, 8), (std::vector<int>{0, 255, 0}));
+
+    EXPECT_EQ(eglGetCurrentContext(), contextBefore);
+    GLint framebufferAfter = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferAfter);
+    EXPECT_EQ(framebufferAfter, framebufferBefore);
+    Renderer renderer;
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+    renderer.Clear(Color::Rgb(0x0000ff));
+    const std::vector<uint8_t> drawn = screen.ReadPixels();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[2], 255);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    renderer.Release();
+    screen.Release();
 }
 
 // ---------------------------------------------------------------- in the app
