@@ -1,10 +1,14 @@
 #include "app/game_registry.h"
 
+#include "games/stn/game.h"
+
 namespace kiv {
 
 // One line per game, added with the game's scene.
 const std::vector<GameInfo>& Games() {
-    static const std::vector<GameInfo> games = {};
+    static const std::vector<GameInfo> games = {
+        stn::Entry(),
+    };
     return games;
 }
 

@@ -66,8 +66,6 @@ public:
     }
 
 private:
-    // Run() reads its configuration when the routine first steps, so the clock must outlive
-    // that step: a member, not a temporary.
     GameClock clock_;
     float counter_ = 0;
     Routine routine_;

@@ -23,7 +23,13 @@ namespace platform {
 
 class PrefStore;
 class TweenSystem;
-struct HitOrder;
+class Canvas;
+
+// World objects and UI canvases in the order they are drawn.
+struct DrawOrder {
+    std::vector<Object*> world;
+    std::vector<std::pair<Object*, const Canvas*>> canvases;
+};
 
 enum class Orientation : uint8_t { Portrait, LandscapeLeft };
 const char* OrientationName(Orientation o);
@@ -209,10 +215,8 @@ private:
     std::unique_ptr<PrefStore> store_;
     RoutineScheduler routines_;
     std::unique_ptr<TweenSystem> tweens_;
-    std::vector<Component*> scratch_;
-    // Kept between frames so a settled frame allocates nothing for them.
-    std::vector<Component*> startList_;
-    std::unique_ptr<HitOrder> drawOrder_;
+    std::vector<Component*> frameList_, startList_;
+    DrawOrder drawOrder_;
 };
 
 // Shorthands for the current engine.
