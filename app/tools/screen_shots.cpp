@@ -12,11 +12,13 @@
 
 #include "app/theme.h"
 #include "platform/core/log.h"
-#if KIV_HAVE_SHOTS
+#if KIV_HAVE_RENDERER
 #include <GLES2/gl2.h>
 
-#include "platform/draw/headless_gl.h"
 #include "platform/draw/renderer.h"
+#endif
+#if KIV_HAVE_SHOTS
+#include "platform/draw/headless_gl.h"
 #endif
 
 namespace kiv {
@@ -226,7 +228,7 @@ bool ScreenShots::Shoot(ScreenSize size, std::string& path, std::string& error) 
 // ---------------------------------------------------------------- helpers
 
 std::vector<uint8_t> RenderInCurrentContext(const DrawList& list, int w, int h, std::string* error) {
-#if KIV_HAVE_SHOTS
+#if KIV_HAVE_RENDERER
     if (!glGetString(GL_VERSION)) {
         if (error) *error = "no GL context is current";
         return {};
