@@ -52,9 +52,9 @@ ConfirmPopup& MakeConfirmPopup(Object& parent) {
     msg.GetObject().rect = UiRect{{0, 0}, {1, 1}, {60, 200}, {-60, -220}};
     popup._messageText = msg;
     Button& cancel = theme::MakeButton(panel, "CancelButton", "Không", theme::ButtonStyle::Neutral);
-    cancel.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, -200, -110);
+    cancel.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, -200, -125);
     Button& ok = theme::MakeButton(panel, "OkButton", "Đồng ý", theme::ButtonStyle::Primary);
-    ok.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, 200, -110);
+    ok.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, 200, -125);
     Ref<ConfirmPopup> self(popup);
     ok.AddClickHandler([self] {
         if (self) self->OnOkBtnClick();
@@ -89,7 +89,7 @@ MessagePopup& MakeMessagePopup(Object& parent) {
     msg.GetObject().rect = UiRect{{0, 0}, {1, 1}, {60, 200}, {-60, -210}};
     popup._messageText = msg;
     Button& close = theme::MakeButton(panel, "CloseButton", "Đóng", theme::ButtonStyle::Secondary);
-    close.GetObject().Box(420, theme::kButtonHeight, 0.5f, 1, 0, -105);
+    close.GetObject().Box(420, theme::kButtonHeight, 0.5f, 1, 0, -125);
     popup.closeBtn = close;
     return popup;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/audio/sdl_output.h"
 #include "platform/audio/sound.h"
@@ -147,7 +148,14 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
                 case SDL_TEXTINPUT: engine.TypeText(e.text.text); break;
                 case SDL_KEYDOWN: {
                     Key k;
-                    if (MapKey(e.key.keysym.sym, k)) engine.KeyPress(k);
+                    if (MapKey(e.key.keysym.sym, k)) {
+                        engine.KeyPress(k);
+                    } else if (!SDL_IsTextInputActive() && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z &&
+                               (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                        // Without a focused field no text arrives: letters still reach the
+                        // engine (the screenshot key, for one).
+                        engine.TypeText(std::string(1, static_cast<char>(e.key.keysym.sym)));
+                    }
                     break;
                 }
                 case SDL_WINDOWEVENT:
