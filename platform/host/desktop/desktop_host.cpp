@@ -91,6 +91,8 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
             SDL_SetWindowSize(window, longSide, shortSide);
         else
             SDL_SetWindowSize(window, shortSide, longSide);
+        // Keep the turned window on the screen.
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         updateSize();
     });
     engine.openUrl = [](const std::string& url) {
