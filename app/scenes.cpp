@@ -39,7 +39,7 @@ void BuildStartScene(Object& root) {
     auto& manager = gm.Add<GameManager>();
     manager._loadingMenuPref = kLoadingMenu;
     Object& ads = managers.AddChild("AdsManager");
-    ads.Add<AdsManager>();
+    ads.Add<AdsManager>(MakeHouseAds);
 }
 
 void BuildLobbyScene(Object& root) {
