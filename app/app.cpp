@@ -5,7 +5,22 @@
 
 #include "app/game_registry.h"
 #include "app/scenes.h"
+#include "content/sounds/register_sounds.h"
+#include "platform/audio/sound.h"
+#include "platform/ui/widgets.h"
+#include "app/theme.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/store/pref_store.h"
+#if KIV_HAVE_GL
+#include "platform/draw/headless_gl.h"
+#endif
+#if KIV_HAVE_DESKTOP
+#include "platform/host/desktop/desktop_host.h"
+#endif
+#include <cstdio>
+#include <memory>
+#include <random>
 
 namespace kiv {
 
@@ -21,11 +36,21 @@ void StartApp(Engine& engine, const AppConfig&, int width, int height) {
         else
             engine.SetScreenSize(static_cast<int>(shortSide), static_cast<int>(longSide));
     });
+    content::RegisterSounds();
+    Button::TapFeedback() = [] { PlaySound("tap"); };
     RegisterScenes(engine);
     engine.OpenScene(0);
 }
 
-void AttachShooter(HeadlessDriver&) {}
+void AttachShooter(HeadlessDriver& driver) {
+#if KIV_HAVE_GL
+    driver.SetShooter([](const DrawList& list, int w, int h, const std::string& path, std::string* error) {
+        return RenderToPng(list, w, h, theme::kBackgroundDeep, path, error);
+    });
+#else
+    (void)driver;
+#endif
+}
 
 int RunGenerator(const std::string& game, uint64_t seed, int count, std::ostream& out) {
     const GameInfo* g = FindGame(game);
@@ -36,6 +61,27 @@ int RunGenerator(const std::string& game, uint64_t seed, int count, std::ostream
     return g->generate(seed, count, out) == 0 ? 0 : 1;
 }
 
-int RunDesktop(int, char**, const std::function<int()>& fallback) { return fallback(); }
+int RunDesktop(int argc, char** argv, const std::function<int()>& fallback) {
+#if KIV_HAVE_DESKTOP
+    DesktopOptions options;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--time-start") options.timeStart = true;
+    int code = 3;
+    {
+        Engine engine;
+        Log::SetEcho(true);
+        Random::Seed(static_cast<uint64_t>(std::random_device{}()));
+        engine.SetStore(std::make_unique<FileStore>(FileStore::DefaultPath()));
+        StartApp(engine, AppConfig{}, options.width, options.height);
+        code = RunDesktopWindow(engine, options);
+    }
+    if (code != 3) return code;
+    std::fprintf(stderr, "kiv: showing the game headless instead\n");
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    return fallback();
+}
 
 }  // namespace kiv

@@ -24,6 +24,7 @@ const char* kUsage =
     "  --store FILE            keep the stored data in FILE (headless; default: in memory)\n"
     "  --seed N                seed of every random draw (headless; default 1)\n"
     "  --shots DIR             folder for the screenshot tool\n"
+    "  --time-start            open the window, print the time to the first frames, quit\n"
     "  --generate GAME --seed S --count N   print and check N boards of a game\n";
 
 // Shown by scripts/play until the window exists: the path a player takes from the start.
@@ -47,6 +48,7 @@ struct Options {
     uint64_t seed = 1;
     int count = 1;
     bool help = false;
+    bool timeStart = false;
     std::string error;
 };
 
@@ -63,6 +65,7 @@ Options Parse(int argc, char** argv) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--time-start") o.timeStart = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") value(o.script);
         else if (a == "--store") value(o.store);

@@ -7,6 +7,7 @@
 #include "app/splash_screen.h"
 #include "app/theme.h"
 #include "platform/core/log.h"
+#include "platform/tween/tween.h"
 
 namespace kiv {
 
@@ -88,9 +89,12 @@ void BuildDialogTestScene(Object& root) {
     addButton("OpenLoading", "Đang tải", 0.70f, [uiRef] {
         if (!uiRef) return;
         LoadingMenu& l = Create(kLoadingMenu, *uiRef);
-        Ref<LoadingMenu> lr(l);
         l.BindingText("Đang kết nối...");
-        (void)lr;
+        // The try-out overlay goes away by itself after a moment.
+        Ref<LoadingMenu> lr(l);
+        tweens::Value(l.GetObject(), 0, 1, 1.5f, [](float) {}).OnComplete([lr] {
+            if (lr) lr->Close();
+        });
     });
     addButton("OpenInstructions", "Hướng dẫn", 0.80f, [uiRef] {
         if (!uiRef) return;

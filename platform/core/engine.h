@@ -23,6 +23,13 @@ namespace platform {
 
 class PrefStore;
 class TweenSystem;
+class Canvas;
+
+// World objects and UI canvases in the order they are drawn.
+struct DrawOrder {
+    std::vector<Object*> world;
+    std::vector<std::pair<Object*, const Canvas*>> canvases;
+};
 
 enum class Orientation : uint8_t { Portrait, LandscapeLeft };
 const char* OrientationName(Orientation o);
@@ -204,7 +211,8 @@ private:
     std::unique_ptr<PrefStore> store_;
     RoutineScheduler routines_;
     std::unique_ptr<TweenSystem> tweens_;
-    std::vector<Component*> scratch_;
+    std::vector<Component*> frameList_, startList_;
+    DrawOrder drawOrder_;
 };
 
 // Shorthands for the current engine.

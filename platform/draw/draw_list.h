@@ -24,6 +24,7 @@ struct GlyphQuad {
     float x0, y0, x1, y1;  // relative to the text block's origin
     float u0, v0, u1, v1;
     Color color;
+    friend bool operator==(const GlyphQuad&, const GlyphQuad&) = default;
 };
 
 enum class DrawKind : uint8_t { Rect, RoundRect, Circle, Image, Glyphs, Polyline, PushClip, PopClip };
@@ -41,6 +42,7 @@ struct DrawCommand {
     uint32_t first = 0;   // Glyphs: first quad in glyphs(); Polyline: first point in points()
     uint32_t count = 0;   // number of quads or points
     Vec2 origin;          // Glyphs: where the text block's origin lies
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DrawList {
@@ -63,6 +65,10 @@ public:
     bool empty() const { return commands_.empty(); }
     // Same commands, quads and points (a frame that changed nothing need not be drawn).
     bool SameAs(const DrawList& other) const;
+
+    // Two lists that draw the same thing; a host compares a frame with the last one and
+    // skips drawing when nothing changed.
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 
 private:
     std::vector<DrawCommand> commands_;

@@ -46,7 +46,24 @@ struct TextLayout {
     int missingGlyphs = 0;            // code points the font could not draw
 };
 
-// Lays rich text out in a box of w x h pixels.
+// Lays rich text out in a box of w x h pixels. Quads are relative to the box's top-left
+// corner; a box side of 0 or less leaves that direction unbounded (no wrapping, no fitting).
+// Results are kept in a small cache keyed by (text, style, w, h).
 TextLayout LayoutText(std::string_view rich, const TextStyle& style, float w, float h);
+
+// Folds a letter followed by combining marks into the precomposed letter where one exists
+// (the Vietnamese letters and the Latin-1 ones), so "a" U+0302 U+0301 becomes "ấ".
+// LayoutText does this itself; text fields may use it on typed input.
+std::string ComposeText(std::string_view utf8);
+
+// Builds the atlas a size will draw from ahead of time (a large one takes some milliseconds),
+// so the first frame that shows the text does not pay for it.
+void PrepareText(float size, bool bold);
+
+// Forgets every cached layout.
+void ClearTextCache();
+
+// True when both faces load; otherwise *error says which file is missing.
+bool FontsAvailable(std::string* error = nullptr);
 
 }  // namespace platform
