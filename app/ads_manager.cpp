@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/audio/sound.h"
 #include "platform/core/log.h"
 
 namespace kiv {
@@ -34,11 +35,6 @@ AdsManager::AdsManager() { WantFrames(); }
 AdsManager::AdsManager(ServiceFactory factory) : serviceFactory(std::move(factory)) { WantFrames(); }
 
 void AdsManager::OverrideServiceFactory(ServiceFactory factory) { OverrideFactory() = std::move(factory); }
-
-std::function<void(bool)>& AdsManager::SoundPause() {
-    static std::function<void(bool)> hook;
-    return hook;
-}
 
 float AdsManager::RetryWait(int failures) {
     if (failures < 1) failures = 1;
@@ -89,6 +85,8 @@ void AdsManager::OnStarted() {
 
 void AdsManager::OnFrame() {
     _clock.Tick();
+    // Whatever else resumed the sound, it stays paused under a full-screen ad.
+    if (CoversScreen() && !SoundMixer().IsPaused()) PauseAll(true);
     const double now = _clock.Now();
     auto due = [now](Retry& r) {
         if (r.at < 0 || now < r.at) return false;
@@ -117,7 +115,7 @@ void AdsManager::SetCover(Cover which, bool on) {
     const bool after = CoversScreen();
     if (before == after) return;
     if (Engine::Exists()) Engine::Current().SetPaused(kPauseReason, after);
-    if (SoundPause()) SoundPause()(after);
+    PauseAll(after);
 }
 
 void AdsManager::ScheduleRetry(Retry& retry) {

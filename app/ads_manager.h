@@ -48,10 +48,8 @@ public:
     // Every manager that starts later uses this factory instead of its own (tests give a
     // scripted service here); an empty one gives each manager its own back.
     static void OverrideServiceFactory(ServiceFactory factory);
-    // Called with true when a full-screen ad starts covering the screen and false when it has
-    // gone: the app points it at its sound, which pauses meanwhile.
-    static std::function<void(bool paused)>& SoundPause();
-    // The name under which the manager pauses game time.
+    // The name under which the manager pauses game time while a full-screen ad is up (the
+    // sound pauses meanwhile too).
     static constexpr const char* kPauseReason = "ad";
 
     // The seconds before a failed load is tried again, after `failures` failures in a row:

@@ -1,21 +1,16 @@
 #include "platform/ads/frame_clock.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 
 namespace platform::ads {
 
 float FrameClock::Tick() {
-    const auto t = std::chrono::steady_clock::now();
-    const int rate = Engine::Exists() ? Engine::Current().targetFrameRate : 60;
-    const float floorStep = 1.0f / static_cast<float>(rate > 0 ? rate : 60);
-    float step = floorStep;
-    if (last_) step = std::max(floorStep, std::chrono::duration<float>(t - *last_).count());
-    last_ = t;
-    step = std::min(step, Engine::kMaxDelta);
-    now_ += step;
-    return step;
+    if (!Engine::Exists()) return 0;
+    const Engine& engine = Engine::Current();
+    if (lastStep_ <= 0) lastStep_ = 1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
+    if (engine.Delta() > 0) lastStep_ = engine.Delta();
+    now_ += lastStep_;
+    return lastStep_;
 }
 
 }  // namespace platform::ads

@@ -344,6 +344,7 @@ void HouseAdsCore::UpdatePage(float step) {
     p.progressFill->rect.anchorMax.x = std::clamp(fraction, 0.0f, 1.0f);
     const int left = static_cast<int>(std::ceil(options.rewardSeconds - page->elapsed));
     p.timerText->SetText(page->granted ? house_text::kRewardDone : RewardCountdownText(left));
+    ShowRewardEarned(p, page->granted);
     p.skip->GetObject().SetShown(!page->granted);
     p.close->GetObject().SetShown(page->granted);
     p.confirm->SetShown(page->confirming && !page->granted);

@@ -131,6 +131,12 @@ Split SplitFor(Vec2 reference, float artShare) {
 
 std::string RewardCountdownText(int secondsLeft) { return "Phần thưởng sau " + std::to_string(secondsLeft) + " giây"; }
 
+void ShowRewardEarned(RewardedPage& page, bool earned) {
+    if (page.timerPill) page.timerPill->color = earned ? kGold : kShade;
+    if (page.timerText) page.timerText->style.color = earned ? kInk : kWhite;
+    if (page.hint) page.hint->SetText(earned ? house_text::kRewardEarnedHint : house_text::kRewardHint);
+}
+
 InterstitialPage BuildInterstitialPage(Object& overlay, const HousePromo& promo, Vec2 reference) {
     InterstitialPage page;
     Object& root = overlay.AddChild("Interstitial");
@@ -204,9 +210,9 @@ RewardedPage BuildRewardedPage(Object& overlay, const HousePromo& promo, const R
     Object& details = root.AddChild("Details");
     details.rect = split.details;
     Shape(details, kPaper);
-    Text(details, "Hint", house_text::kRewardHint, 38, kMuted, false)
-        .GetObject()
-        .Box(900, 64, 0.5f, split.portrait ? 0.16f : 0.26f);
+    Label& hint = Text(details, "Hint", house_text::kRewardHint, 38, kMuted, false);
+    hint.GetObject().Box(900, 100, 0.5f, split.portrait ? 0.17f : 0.26f);
+    page.hint = hint;
     Object& chip = details.AddChild("Reward");
     chip.Box(520, 96, 0.5f, split.portrait ? 0.4f : 0.42f);
     Shape(chip, kGold, 48);
@@ -219,7 +225,7 @@ RewardedPage BuildRewardedPage(Object& overlay, const HousePromo& promo, const R
     AdBadge(root, 40, 60);
     Object& pill = root.AddChild("Timer");
     pill.Box(600, 84, 1, 0, -(40 + 112 + 24 + 300), 60 + 56);
-    Shape(pill, kShade, 42);
+    page.timerPill = Shape(pill, kShade, 42);
     Label& timer = Text(pill, "Text", "", 36, kWhite, true);
     timer.GetObject().Fill(10);
     page.timerText = timer;
@@ -265,27 +271,30 @@ BannerStrip BuildBannerStrip(Object& overlay, const HousePromo& promo, BannerSiz
     strip.root = root;
     strip.body = root.Add<Button>();
 
+    // Points: the icon on the left, the title row (badge and name) over two lines of tagline,
+    // the button on the right.
     Object& icon = root.AddChild("Icon");
     icon.Box(38 * s, 38 * s, 0, 0.5f, 6 * s + 19 * s);
     Shape(icon, promo.color, 8 * s);
     Text(icon, "Mark", promo.mark, 15 * s, kWhite, true).GetObject().Fill(3 * s);
 
-    const float textX = 50 * s;
-    const float textW = static_cast<float>(size.width) * s - textX - 80 * s;
-    Text(root, "Title", promo.title, 15 * s, kInk, true, HAlign::Left)
-        .GetObject()
-        .Box(textW, 20 * s, 0, 0.5f, textX + textW / 2, -9 * s);
-    Text(root, "Tagline", promo.tagline, 11 * s, kMuted, false, HAlign::Left)
-        .GetObject()
-        .Box(textW, 16 * s, 0, 0.5f, textX + textW / 2, 10 * s);
-
+    const float textX = 52 * s;
+    const float textW = 192 * s;
     Object& badge = root.AddChild("AdBadge");
-    badge.Box(20 * s, 11 * s, 0, 0, 10 * s, 5.5f * s);
+    badge.Box(18 * s, 11 * s, 0, 0, textX + 9 * s, 12.5f * s);
     Shape(badge, kGold, 2 * s);
     Text(badge, "Text", house_text::kBannerBadge, 8 * s, kInk, true).GetObject().Fill(1 * s);
+    Label& title = Text(root, "Title", promo.title, 15 * s, kInk, true, HAlign::Left);
+    title.style.wrap = false;
+    title.GetObject().Box(textW - 22 * s, 18 * s, 0, 0, textX + 22 * s + (textW - 22 * s) / 2, 12.5f * s);
+    Label& tagline = Text(root, "Tagline", promo.tagline, 10 * s, kMuted, false, HAlign::Left);
+    tagline.style.v = VAlign::Top;
+    tagline.style.minSize = 8 * s;
+    tagline.style.lineSpacing = 0.95f;
+    tagline.GetObject().Box(textW, 24 * s, 0, 0, textX + textW / 2, 22 * s + 12 * s);
 
-    Button& play = TextButton(root, "Play", house_text::kBannerPlay, promo.color, kWhite, 14 * s, 15 * s);
-    play.GetObject().Box(64 * s, 30 * s, 1, 0.5f, -(6 * s + 32 * s));
+    Button& play = TextButton(root, "Play", house_text::kBannerPlay, promo.color, kWhite, 14 * s, 14 * s);
+    play.GetObject().Box(62 * s, 28 * s, 1, 0.5f, -(6 * s + 31 * s));
     strip.play = play;
     return strip;
 }

@@ -29,6 +29,7 @@ inline constexpr const char* kRating = "★★★★★  4,8";
 inline constexpr const char* kFooter = "Miễn phí · Không cần mạng";
 inline constexpr const char* kRewardDone = "Đã nhận phần thưởng";
 inline constexpr const char* kRewardHint = "Xem hết quảng cáo để nhận phần thưởng";
+inline constexpr const char* kRewardEarnedHint = "Phần thưởng đã là của bạn. Đóng quảng cáo để tiếp tục.";
 inline constexpr const char* kConfirmTitle = "Đóng quảng cáo?";
 inline constexpr const char* kConfirmBody = "Nếu đóng bây giờ, bạn sẽ không nhận được phần thưởng.";
 inline constexpr const char* kKeepWatching = "Xem tiếp";
@@ -49,7 +50,9 @@ struct InterstitialPage {
 struct RewardedPage {
     Ref<Object> root;
     Ref<Object> progressFill;  // its right anchor follows the watched fraction
+    Ref<Picture> timerPill;
     Ref<Label> timerText;
+    Ref<Label> hint;
     Ref<Button> skip;          // closes early (after a question)
     Ref<Button> close;         // appears once the reward is granted
     Ref<Object> confirm;       // the question: keep watching or leave
@@ -67,6 +70,8 @@ struct BannerStrip {
 // `reference` is the overlay canvas's reference size (portrait or landscape).
 InterstitialPage BuildInterstitialPage(Object& overlay, const HousePromo& promo, Vec2 reference);
 RewardedPage BuildRewardedPage(Object& overlay, const HousePromo& promo, const Reward& reward, Vec2 reference);
+// Switches the rewarded page's top pill and hint to the earned look (or back).
+void ShowRewardEarned(RewardedPage& page, bool earned);
 // The strip is size points scaled by pointScale reference pixels a point.
 BannerStrip BuildBannerStrip(Object& overlay, const HousePromo& promo, BannerSize size, BannerPlace place,
                              float pointScale);

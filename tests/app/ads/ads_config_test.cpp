@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ads/ads_config.h"
+#include "platform/draw/text.h"
 
 namespace {
 
@@ -23,6 +24,16 @@ TEST(AdsConfigTest, TheBuiltInConfigurationHoldsTestUnitsAndTheAppsGames) {
         EXPECT_FALSE(p.mark.empty()) << p.title;
     }
     EXPECT_FLOAT_EQ(c.house.rewardSeconds, 15);
+}
+
+TEST(AdsConfigTest, EveryPromoTextHasItsGlyphsInTheFont) {
+    platform::TextStyle style;
+    style.size = 48;
+    for (const auto& p : kiv::AdsConfiguration().house.promos)
+        for (const std::string& text : {p.title, p.tagline, p.mark})
+            EXPECT_EQ(platform::LayoutText(text, style, 4000, 400).missingGlyphs, 0) << text;
+    for (const char* text : {platform::ads::house_text::kRating, platform::ads::house_text::kConfirmBody})
+        EXPECT_EQ(platform::LayoutText(text, style, 4000, 400).missingGlyphs, 0) << text;
 }
 
 TEST(AdsConfigTest, WhatIsMissingOrUnreadableKeepsTheDefaults) {

@@ -8,6 +8,7 @@
 #include "app/ads_manager.h"
 #include "app/game_clock.h"
 #include "platform/ads/scripted_ads.h"
+#include "platform/audio/sound.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -33,7 +34,6 @@ protected:
             ++servicesMade;
             return ads;
         });
-        AdsManager::SoundPause() = [this](bool paused) { sound.push_back(paused); };
         engine.RegisterScene(0, "AdsScene", BuildAdsScene);
         engine.RegisterScene(1, "Other", [](Object& root) { root.AddChild("Nothing"); });
         engine.OpenScene(0);
@@ -41,11 +41,20 @@ protected:
     }
     void TearDown() override {
         AdsManager::OverrideServiceFactory(nullptr);
-        AdsManager::SoundPause() = nullptr;
+        PauseAll(false);
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60);
+        for (int i = 0; i < frames; ++i) {
+            NoteSound();
+            engine.Frame(1.0f / 60);
+            NoteSound();
+        }
+    }
+    // Each change of the sound's pause, as seen between frames.
+    void NoteSound() {
+        const bool paused = SoundMixer().IsPaused();
+        if (sound.empty() ? paused : sound.back() != paused) sound.push_back(paused);
     }
     void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
     AdsManager& M() { return *AdsManager::_i; }

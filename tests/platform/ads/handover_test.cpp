@@ -64,16 +64,20 @@ TEST(AdsHandoverTest, AClosedHandoverDropsQueuedAndLaterCalls) {
     EXPECT_FALSE(handover.IsOpen());
 }
 
-TEST(AdsFrameClockTest, EachTickCountsAtLeastOneStepOfTheTargetRate) {
+TEST(AdsFrameClockTest, CountsTheHostsStepsAndGoesOnWhileGameTimeIsPaused) {
     Engine engine;
-    engine.targetFrameRate = 60;
     FrameClock clock;
-    for (int i = 0; i < 60; ++i) {
-        const float step = clock.Tick();
-        EXPECT_GE(step, 1.0f / 60 - 1e-6f);
-        EXPECT_LE(step, Engine::kMaxDelta);
+    engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(clock.Tick(), 0.02f);
+    engine.SetPaused("ad", true);
+    for (int i = 0; i < 10; ++i) {
+        engine.Frame(0.02f);
+        EXPECT_FLOAT_EQ(clock.Tick(), 0.02f) << "the last step the host gave";
     }
-    EXPECT_GE(clock.Now(), 1.0 - 1e-4);
+    engine.SetPaused("ad", false);
+    engine.Frame(0.05f);
+    EXPECT_FLOAT_EQ(clock.Tick(), 0.05f);
+    EXPECT_NEAR(clock.Now(), 0.27, 1e-5);
 }
 
 }  // namespace
