@@ -286,6 +286,7 @@ void Engine::SetFocus(Component* c) {
 void Engine::DeliverInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
+    unfocusedText_.clear();
     for (auto& e : events) {
         switch (e.kind) {
             case InputEvent::Down: HandleDown(e.point); break;
@@ -295,7 +296,10 @@ void Engine::DeliverInput() {
                 if ((e.key == Key::Escape) && backHandler_) backHandler_();
                 break;
             case InputEvent::Text:
-                if (Component* f = focus_.get()) f->OnText(e.text);
+                if (Component* f = focus_.get())
+                    f->OnText(e.text);
+                else
+                    unfocusedText_ += e.text;
                 break;
         }
     }
@@ -321,8 +325,11 @@ void OrderOf(Object& scene, Object& kept, DrawOrder& order) {
     order.canvases.clear();
     CollectCanvasesAndWorld(scene, order);
     CollectCanvasesAndWorld(kept, order);
-    std::stable_sort(order.canvases.begin(), order.canvases.end(),
-                     [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
+    // Insertion sort: stable and in place (stable_sort takes a buffer each call), and quick on
+    // the few canvases a scene has.
+    auto& c = order.canvases;
+    for (size_t i = 1; i < c.size(); ++i)
+        for (size_t j = i; j > 0 && c[j].second->sortOrder < c[j - 1].second->sortOrder; --j) std::swap(c[j], c[j - 1]);
 }
 
 // Last object in draw order under p that blocks taps, within one UI subtree.

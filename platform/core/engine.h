@@ -108,6 +108,9 @@ public:
     // The component that receives keys and typed text (a text field), or none.
     void SetFocus(Component* c);
     Component* Focus() const { return focus_.get(); }
+    // Text typed this frame while no component had the focus (developer keys such as the
+    // screenshot key read it); empty again when the next frame's input arrives.
+    const std::string& UnfocusedText() const { return unfocusedText_; }
     // Called for the back key when nothing focused used it.
     void SetBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
 
@@ -193,6 +196,7 @@ private:
     std::vector<std::string> pauseReasons_;
 
     std::vector<InputEvent> input_;
+    std::string unfocusedText_;
     Ref<Component> pressed_;
     Ref<Component> focus_;
     std::function<void()> backHandler_;

@@ -180,6 +180,9 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        // The scene this frame draws: a load asked for during the frame completes after its
+        // draw list is built, so the new scene is first drawn by the next frame.
+        const bool drawsStartScene = engine.SceneName() == startScene;
         engine.Frame(dt);
         if (engine.FrameChanged() || forceDraw) {
             const Vec2 s = engine.ScreenSize();
@@ -190,7 +193,7 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
             ++drawnFrames;
             if (firstDrawn < 0) firstDrawn = SecondsSinceProcessStart();
         }
-        if (options.timeStart && drawnFrames > 0 && engine.SceneName() != startScene && !engine.SceneLoadPending()) {
+        if (options.timeStart && drawnFrames > 0 && !drawsStartScene) {
             std::printf("first drawn frame (splash): %.1f ms\nfirst lobby frame: %.1f ms\n", firstDrawn * 1000.0,
                         SecondsSinceProcessStart() * 1000.0);
             running = false;
