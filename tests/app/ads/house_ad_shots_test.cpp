@@ -30,6 +30,13 @@ bool Near(Color a, Color b, float tolerance = 0.04f) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
 }
 
+// The colour of one of the games the house ads promote.
+bool PromoColour(Color c) {
+    for (const auto& p : kiv::AdsConfiguration().house.promos)
+        if (Near(c, p.color)) return true;
+    return false;
+}
+
 class HouseAdShotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,19 +71,21 @@ protected:
 };
 
 TEST_F(HouseAdShotsTest, TheBannerAndBothPagesDrawOverTheLobby) {
-    const Shot lobby = Take("lobby");
+    Look("lobby");
     AdsManager::_i->ShowBannerAds();
     driver.Run("frames 2");
     const Shot banner = Take("banner");
-    // The strip is white from x 60 to 1020 over the bottom 150 pixels; the lobby shows beside it.
-    EXPECT_TRUE(Near(banner.At(400, 1790), Color::Rgb(0xffffff)));
-    EXPECT_TRUE(Near(banner.At(20, 1845), lobby.At(20, 1845)));
-    EXPECT_FALSE(Near(banner.At(400, 1790), lobby.At(400, 1790)));
+    // The strip's white runs from x 60 to 1020 over the bottom 150 pixels; its button sits at
+    // the right end in the colour of the game it promotes.
+    EXPECT_TRUE(Near(banner.At(400, 1778), Color::Rgb(0xffffff)));
+    EXPECT_TRUE(PromoColour(banner.At(830, 1845)));
 
     driver.Run("wait 30");
     AdsManager::_i->ShowInterAds();
     driver.Run("wait 1");
     const Shot inter = Take("interstitial");
+    EXPECT_TRUE(PromoColour(inter.At(540, 1100)));
+    EXPECT_TRUE(Near(inter.At(100, 1500), Color::Rgb(0xfdfbf7)));
     driver.Run("wait 5");
     Look("interstitial_close");
     ASSERT_TRUE(driver.Run("tap HouseAds/Interstitial/CloseButton")) << out.str();
@@ -84,6 +93,8 @@ TEST_F(HouseAdShotsTest, TheBannerAndBothPagesDrawOverTheLobby) {
     AdsManager::_i->ShowRewardAds([](bool) {});
     driver.Run("wait 4");
     const Shot rewarded = Take("rewarded");
+    EXPECT_TRUE(PromoColour(rewarded.At(540, 1200)));
+    EXPECT_TRUE(Near(rewarded.At(100, 1800), Color::Rgb(0xfdfbf7)));
     driver.Run("tap HouseAds/Rewarded/SkipButton");
     Look("rewarded_confirm");
     driver.Run("tap HouseAds/Rewarded/Confirm/Panel/KeepWatching");
@@ -91,19 +102,14 @@ TEST_F(HouseAdShotsTest, TheBannerAndBothPagesDrawOverTheLobby) {
     Look("rewarded_done");
     ASSERT_TRUE(driver.Run("tap HouseAds/Rewarded/CloseButton")) << out.str();
 
-    // A landscape game's screen: the pages turn with it.
+    // A landscape game's screen: the pages turn with it, art on the left, details on the right.
     engine.SetScreenSize(1920, 1080);
     driver.Run("wait 31");
     AdsManager::_i->ShowInterAds();
     driver.Run("wait 1");
     const Shot wide = Take("interstitial_landscape", 1920, 1080);
-    EXPECT_FALSE(Near(wide.At(300, 540), wide.At(1600, 540))) << "art on the left, details on the right";
-
-    // Both pages cover the lobby from edge to edge.
-    for (const Shot* page : {&inter, &rewarded}) {
-        EXPECT_FALSE(Near(page->At(540, 600), lobby.At(540, 600)));
-        EXPECT_FALSE(Near(page->At(540, 1700), lobby.At(540, 1700)));
-    }
+    EXPECT_TRUE(PromoColour(wide.At(300, 540)));
+    EXPECT_TRUE(Near(wide.At(1600, 1000), Color::Rgb(0xfdfbf7)));
 }
 
 }  // namespace
