@@ -108,6 +108,9 @@ struct WebHost {
             needsDraw = false;
             if (!drawnOnce) {
                 drawnOnce = true;
+                // Starting up (fonts, atlases, the first upload) is no game time: the
+                // splash's fade starts from the first frame the player sees.
+                lastFrameMs = emscripten_get_now();
                 kiv_web_first_frame();
             }
         }
@@ -320,6 +323,11 @@ bool RunWebPage(Engine& engine, const WebOptions& options) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(c, nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(c, nullptr, EM_FALSE, OnContextRestored);
+
+    // A page opened in a background tab waits, paused, until it is shown.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        OnVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, nullptr);
 
     h.lastFrameMs = emscripten_get_now();
     emscripten_set_main_loop(AnimationFrame, 0, EM_FALSE);
