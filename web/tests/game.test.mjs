@@ -1,6 +1,9 @@
 // The web build in a real browser (Debian's chromium, headless, a phone's viewport): it
 // starts, takes taps and typing, keeps its settings, plays offline and draws what it should.
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import * as b from './browser.mjs';
@@ -153,6 +156,7 @@ describe('typing', () => {
     await page.keyboard.type('12a3');
     await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '123', 3000, 'the digits');
     await b.until(async () => (await entry.inputValue()) === '123', 3000, 'the input to drop the letter');
+    await b.shot(page, 'typing');
     await page.keyboard.press('Backspace');
     await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '12', 3000, 'the deletion');
     await page.keyboard.press('Enter');
@@ -216,6 +220,20 @@ describe('storage', () => {
   });
 });
 
+describe('stored data', () => {
+  test('an unreadable stored record is logged and the first-start settings are used', async () => {
+    const { context, page, errors } = await b.phonePage(browser);
+    await context.addInitScript(() => {
+      localStorage.setItem('kiv.store', JSON.stringify({ SETTING_DATA: '{"SFX": tru' }));
+    });
+    await b.open(page, `${server.url}?scene=WebTest`);
+    await b.waitForScene(page, 'WebTest');
+    assert.equal(JSON.parse((await b.query(page, 'store SETTING_DATA')).split(' = ')[1]).SFX, true);
+    assert.deepEqual(errors, ['[error] The stored settings could not be read; the first-start settings are used.']);
+    await context.close();
+  });
+});
+
 describe('offline', () => {
   test('with the network off, a reload still starts the game', async () => {
     const { context, page, errors } = await b.phonePage(browser);
@@ -238,5 +256,35 @@ describe('offline', () => {
     assert.equal(await b.sceneName(page), 'StartScene');
     assert.deepEqual(errors, []);
     await context.close();
+  });
+});
+
+describe('updates', () => {
+  test('a new build is offered, and taking it reloads into the new version', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'kiv-site-'));
+    cpSync(b.site, folder, { recursive: true });
+    const copy = await b.serve(folder);
+    const { context, page, errors } = await b.phonePage(browser);
+    try {
+      await b.open(page, copy.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      const before = await page.evaluate(() => caches.keys());
+      // A new build: the worker's version changes.
+      const worker = join(folder, 'sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var VERSION = '([0-9a-f]+)'/, "var VERSION = '$1next'"));
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.locator('#update').waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await b.sceneName(page) !== '', true, 'the game goes on meanwhile');
+      await Promise.all([page.waitForEvent('load'), page.click('#reload')]);
+      await page.waitForFunction(() => window.kivReady === true, null, { timeout: 15000 });
+      const after = await page.evaluate(() => caches.keys());
+      assert.equal(after.length, 1);
+      assert.ok(after[0].endsWith('next') && !before.includes(after[0]), `${before} -> ${after}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      copy.stop();
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
