@@ -153,6 +153,12 @@ describe('typing', () => {
     assert.ok(Math.abs(box.x - field.x) < 1 && Math.abs(box.y - field.y) < 1 && Math.abs(box.width - field.w) < 1,
       `input ${JSON.stringify(box)} over field ${JSON.stringify(field)}`);
 
+    // The input writes with the game's own faces (the cut-down fonts the page loaded).
+    const faces = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return [...document.fonts].filter((f) => f.family.includes('DejaVu Sans')).map((f) => `${f.weight} ${f.status}`);
+    });
+    assert.deepEqual(faces.sort(), ['400 loaded', '700 loaded']);
     await page.keyboard.type('12a3');
     await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '123', 3000, 'the digits');
     await b.until(async () => (await entry.inputValue()) === '123', 3000, 'the input to drop the letter');
