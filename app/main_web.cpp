@@ -28,7 +28,8 @@ using namespace platform;
 Engine* g_engine = nullptr;
 
 // A page for the browser's own parts: two fields (digits, any text) whose Enter shows what
-// was typed, and the sound switch of the stored settings.
+// was typed, the sound switch of the stored settings, and a button that turns the wanted
+// orientation (as a landscape game does when it opens).
 void BuildWebTestScene(Object& root) {
     using namespace kiv;
     Object& ui = theme::MakeCanvas(root, "UI");
@@ -62,6 +63,12 @@ void BuildWebTestScene(Object& root) {
     soundLabel.GetObject().Box(400, 120, 0.5f, 0.75f, -150);
     Object& sound = ui.AddChild("Sound");
     sound.Box(200, 100, 0.5f, 0.75f, 200);
+    Button& rotate = theme::MakeButton(ui, "Rotate", "Xoay màn hình", theme::ButtonStyle::Secondary);
+    rotate.GetObject().Box(760, theme::kButtonHeight, 0.5f, 0.88f);
+    rotate.AddClickHandler([] {
+        Engine& e = Engine::Current();
+        e.SetOrientation(e.GetOrientation() == Orientation::Portrait ? Orientation::LandscapeLeft : Orientation::Portrait);
+    });
     auto& toggle = sound.Add<Toggle>();
     if (HasGameManager()) toggle.SetIsOn(GameManager::_i->SettingData().SFX, false);
     toggle.AddChangeHandler([](bool on) {

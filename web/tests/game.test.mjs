@@ -47,7 +47,8 @@ describe('start', () => {
     });
     await b.open(page, server.url);
     assert.equal(await b.sceneName(page), 'StartScene');
-    assert.equal(await page.locator('#loading').isHidden(), true);
+    assert.equal(await page.evaluate(() => parseFloat(document.getElementById('progress').style.width)), 100);
+    await page.locator('#loading').waitFor({ state: 'hidden' });
     // The canvas fills the phone at its pixel ratio.
     const size = await page.evaluate(() => {
       const c = document.getElementById('screen');
@@ -137,6 +138,75 @@ describe('taps', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+});
+
+describe('sound', () => {
+  test('sound starts with the first tap, plays the tap sound and stops in a hidden tab', async () => {
+    const { context, page, errors } = await b.phonePage(browser);
+    await b.open(page, `${server.url}?scene=DialogTest`);
+    await b.waitForScene(page, 'DialogTest');
+    const audio = () => page.evaluate(() => window.kiv.module.kivAudio());
+    assert.equal((await audio()).state, 'none', 'no sound before a gesture');
+    await b.tapObject(page, 'UI/OpenMessage');
+    await b.until(async () => (await audio()).peak > 0.01, 5000, 'the tap sound to be heard');
+    const running = await audio();
+    assert.equal(running.state, 'running');
+    await setHidden(page, true);
+    await b.until(async () => (await audio()).state === 'suspended', 3000, 'the sound to stop');
+    await setHidden(page, false);
+    await b.until(async () => (await audio()).state === 'running', 3000, 'the sound to come back');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('orientation', () => {
+  test('a landscape scene on a phone held upright asks to turn it, and fills it once turned', async () => {
+    const { context, page, errors } = await b.phonePage(browser);
+    await b.open(page, `${server.url}?scene=WebTest`);
+    await b.waitForScene(page, 'WebTest');
+    await b.tapObject(page, 'UI/Rotate');
+    await page.locator('#turn').waitFor({ state: 'visible' });
+    const canvas = () => page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return [r.width, r.height];
+    });
+    const [w, h] = await canvas();
+    assert.ok(w / h >= 4 / 3 - 0.01, `a landscape shape ${w} x ${h}`);
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.locator('#turn').waitFor({ state: 'hidden' });
+    await b.until(async () => {
+      const [cw, ch] = await canvas();
+      return cw === 915 && ch === 412;
+    }, 3000, 'the canvas to fill the turned phone');
+    await b.until(async () => JSON.parse(await b.query(page, 'dump UI')).rect[2] === Math.round(915 * 2.625), 3000,
+      'the game to lay out for the new size');
+    await b.shot(page, 'landscape');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('missing browser features', () => {
+  for (const [what, script, words] of [
+    ['WebAssembly', () => { delete window.WebAssembly; }, 'WebAssembly'],
+    ['WebGL', () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+      };
+    }, 'WebGL'],
+  ]) {
+    test(`without ${what} the page says so plainly`, async () => {
+      const { context, page } = await b.phonePage(browser);
+      await context.addInitScript(script);
+      await page.goto(server.url);
+      await page.locator('#problem').waitFor({ state: 'visible' });
+      assert.match(await page.locator('#problem-text').textContent(), new RegExp(words));
+      assert.equal(await page.locator('#loading').isHidden(), true);
+      await context.close();
+    });
+  }
 });
 
 describe('typing', () => {

@@ -142,12 +142,18 @@ var kivPage = (function () {
     node.onaudioprocess = function (ev) {
       var out = ev.outputBuffer.getChannelData(0);
       var n = out.length, i;
+      audio.blocks++;
       if (ratio === 1) {
         mod._kiv_web_mix(ptr, n);
         var same = HEAP16.subarray(ptr >> 1, (ptr >> 1) + n);
         for (i = 0; i < n; ++i) out[i] = same[i] / 32768;
-        return;
+      } else {
+        resample(out, n);
       }
+      for (i = 0; i < n; ++i) audio.peak = Math.max(audio.peak, Math.abs(out[i]));
+    };
+    var resample = function (out, n) {
+      var i;
       var m = Math.min(capacity, Math.floor(frac + n * ratio));
       if (m > 0) mod._kiv_web_mix(ptr, m);
       var src = HEAP16.subarray(ptr >> 1, (ptr >> 1) + m);
@@ -161,8 +167,14 @@ var kivPage = (function () {
       a = na; b = nb; frac = end - kk;
     };
     node.connect(ctx.destination);
-    audio = { ctx: ctx, node: node };
+    audio = { ctx: ctx, node: node, blocks: 0, peak: 0 };
     if (audioPaused) ctx.suspend(); else if (ctx.state === 'suspended') ctx.resume();
+  }
+
+  // What the sound output is doing: its state, blocks mixed, the loudest sample heard.
+  function audioState() {
+    return audio ? { state: audio.ctx.state, rate: audio.ctx.sampleRate, blocks: audio.blocks, peak: audio.peak }
+      : { state: 'none', rate: 0, blocks: 0, peak: 0 };
   }
 
   function pauseAudio(paused) {
@@ -206,6 +218,7 @@ var kivPage = (function () {
   // ---- start and the page's own signals
   function start(m) {
     mod = m;
+    m['kivAudio'] = audioState;
     stage = byId('stage');
     canvas = byId('screen');
     input = byId('entry');
@@ -231,7 +244,7 @@ var kivPage = (function () {
   return {
     start: start, setOrientation: setOrientation, firstFrame: firstFrame, fatal: fatal,
     showInput: showInput, setInputValue: setInputValue, hideInput: hideInput,
-    pauseAudio: pauseAudio, vibrate: vibrate, openUrl: openUrl,
+    pauseAudio: pauseAudio, audioState: audioState, vibrate: vibrate, openUrl: openUrl,
     storageRead: storageRead, storageWrite: storageWrite,
   };
 })();
