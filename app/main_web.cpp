@@ -32,7 +32,8 @@ Engine* g_engine = nullptr;
 // orientation (as a landscape game does when it opens).
 void BuildWebTestScene(Object& root) {
     using namespace kiv;
-    Object& ui = theme::MakeCanvas(root, "UI");
+    const bool landscape = Engine::Current().GetOrientation() == Orientation::LandscapeLeft;
+    Object& ui = theme::MakeCanvas(root, "UI", 0, landscape);
     Object& bg = ui.AddChild("Background");
     bg.Fill();
     bg.Add<Picture>(theme::kBackground);
@@ -57,7 +58,7 @@ void BuildWebTestScene(Object& root) {
         });
     };
     addField("Answer", TextField::Accept::Digits, "Nhập số", 0.30f);
-    addField("Name", TextField::Accept::Any, "Nhập tên", 0.42f);
+    addField("Name", TextField::Accept::Any, "Nhập tên", 0.45f);
 
     Label& soundLabel = theme::MakeLabel(ui, "SoundLabel", "Âm thanh", theme::kBody, theme::kOnDark);
     soundLabel.GetObject().Box(400, 120, 0.5f, 0.75f, -150);
@@ -68,6 +69,7 @@ void BuildWebTestScene(Object& root) {
     rotate.AddClickHandler([] {
         Engine& e = Engine::Current();
         e.SetOrientation(e.GetOrientation() == Orientation::Portrait ? Orientation::LandscapeLeft : Orientation::Portrait);
+        Scenes::Load("WebTest");  // built again for the new shape
     });
     auto& toggle = sound.Add<Toggle>();
     if (HasGameManager()) toggle.SetIsOn(GameManager::_i->SettingData().SFX, false);

@@ -3,8 +3,9 @@
 // helpers that ask the running game where its objects are.
 import { spawn } from 'node:child_process';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -45,6 +46,16 @@ export function chromiumPath() {
 
 export async function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
+}
+
+// A browser with a profile of its own (a new, empty folder): what installing needs. The
+// caller closes the context and removes the folder.
+export async function launchWithProfile() {
+  const dir = mkdtempSync(join(tmpdir(), 'kiv-profile-'));
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS, ...PHONE,
+  });
+  return { context, dir };
 }
 
 function freePort() {

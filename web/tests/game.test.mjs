@@ -97,6 +97,22 @@ describe('start', () => {
   });
 });
 
+describe('install', () => {
+  test('the browser finds the page installable', async () => {
+    const { context, dir } = await b.launchWithProfile();
+    try {
+      const page = context.pages()[0] || await context.newPage();
+      await b.open(page, server.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      const cdp = await context.newCDPSession(page);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    } finally {
+      await context.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('taps', () => {
   test('a tap opens a dialog and another closes it', async () => {
     const { context, page, errors } = await b.phonePage(browser);
