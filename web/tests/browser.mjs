@@ -17,7 +17,8 @@ export const site = process.env.KIV_SITE || join(repo, 'build', 'web', 'site');
 export const shots = process.env.KIV_SHOTS || join(repo, 'build', 'web', 'shots');
 
 // The one place for the launch flags. SwiftShader through ANGLE gives WebGL without a GPU
-// (--use-gl=swiftshader alone turns WebGL off); the rest keeps a fresh profile quiet.
+// (--use-gl=swiftshader alone turns WebGL off; --disable-gpu is not needed: WebGL runs on
+// SwiftShader with or without it); the rest keeps a fresh profile quiet.
 export const CHROMIUM_ARGS = [
   '--use-angle=swiftshader',
   '--enable-unsafe-swiftshader',

@@ -32,7 +32,7 @@ function shade(x, y, discRadius) {
   if (r > 1) return BACKGROUND;
   // The letters run from -0.42 to 0.34: moved down a little to sit in the middle.
   const cx = dx, cy = dy - 0.04;
-  if (r > 0.86) return RING;
+  if (r > 0.91) return RING;  // the splash: an 18 px ring on a 420 px disc
   if (Math.hypot(cx - DOT[0], cy - DOT[1]) <= DOT[2]) return INK;
   for (const s of LETTERS) if (segmentDistance(cx, cy, s) <= STROKE) return INK;
   return DISC;

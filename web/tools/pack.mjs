@@ -93,5 +93,8 @@ const lines = [
   `budget 1024 KiB brotli: ${sum('br') <= budget ? 'within' : 'OVER'} (${((sum('br') / budget) * 100).toFixed(0)}%); ` +
     `aim 600 KiB: ${sum('br') <= aim ? 'met' : `${kb(sum('br') - aim).trim()} KiB over`}`,
 ];
+const later = assets.filter((f) => !firstLoad.includes(f));
+lines.push(`the offline worker also caches ${later.join(', ')}: ` +
+  `${(later.reduce((n, f) => n + sizes[f], 0) / 1024).toFixed(1)} KiB raw`);
 writeFileSync(args.report, lines.join('\n') + '\n');
 console.log(lines.join('\n'));
