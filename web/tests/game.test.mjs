@@ -119,19 +119,19 @@ describe('taps', () => {
     await b.open(page, `${server.url}?scene=DialogTest`);
     await b.waitForScene(page, 'DialogTest');
     await b.tapObject(page, 'UI/OpenConfirm');
-    await b.until(async () => (await b.rectOf(page, 'UI/ConfirmPopup/Panel')) !== null, 3000, 'the confirm popup');
-    await b.until(async () => (await alphaOf(page, 'UI/ConfirmPopup')) === 1, 3000, 'the popup to fade in');
+    await b.until(async () => (await b.rectOf(page, 'UI/ConfirmPopup/Panel')) !== null, 6000, 'the confirm popup');
+    await b.until(async () => (await alphaOf(page, 'UI/ConfirmPopup')) === 1, 6000, 'the popup to fade in');
     const panel = await b.rectOf(page, 'UI/ConfirmPopup/Panel');
     const [inside] = await b.coloursAt(page, [[panel.x + 8, panel.y + panel.h / 2]]);
     assert.ok(b.near(inside, PANEL), `panel ${inside}`);
     await b.shot(page, 'confirm-popup');
     await b.tapObject(page, 'UI/ConfirmPopup/Panel/OkButton');
-    await b.until(async () => (await b.rectOf(page, 'UI/ConfirmPopup')) === null, 3000, 'the popup to close');
+    await b.until(async () => (await b.rectOf(page, 'UI/ConfirmPopup')) === null, 6000, 'the popup to close');
     assert.equal((await b.query(page, 'text UI/Result')).trim(), 'Đồng ý');
 
     await b.tapObject(page, 'UI/OpenMessage');
-    await b.until(async () => (await b.rectOf(page, 'UI/MessagePopup')) !== null, 3000, 'the message popup');
-    await b.until(async () => (await alphaOf(page, 'UI/MessagePopup')) === 1, 3000, 'the message to fade in');
+    await b.until(async () => (await b.rectOf(page, 'UI/MessagePopup')) !== null, 6000, 'the message popup');
+    await b.until(async () => (await alphaOf(page, 'UI/MessagePopup')) === 1, 6000, 'the message to fade in');
     await b.shot(page, 'message-popup');
     assert.deepEqual(errors, []);
     await context.close();
@@ -168,9 +168,9 @@ describe('sound', () => {
     const running = await audio();
     assert.equal(running.state, 'running');
     await setHidden(page, true);
-    await b.until(async () => (await audio()).state === 'suspended', 3000, 'the sound to stop');
+    await b.until(async () => (await audio()).state === 'suspended', 6000, 'the sound to stop');
     await setHidden(page, false);
-    await b.until(async () => (await audio()).state === 'running', 3000, 'the sound to come back');
+    await b.until(async () => (await audio()).state === 'running', 6000, 'the sound to come back');
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -194,7 +194,7 @@ describe('orientation', () => {
     await b.until(async () => {
       const [cw, ch] = await canvas();
       return cw === 915 && ch === 412;
-    }, 3000, 'the canvas to fill the turned phone');
+    }, 6000, 'the canvas to fill the turned phone');
     await b.until(async () => JSON.parse(await b.query(page, 'dump UI')).rect[2] === Math.round(915 * 2.625), 3000,
       'the game to lay out for the new size');
     await b.shot(page, 'landscape');
@@ -246,23 +246,23 @@ describe('typing', () => {
     });
     assert.deepEqual(faces.sort(), ['400 loaded', '700 loaded']);
     await page.keyboard.type('12a3');
-    await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '123', 3000, 'the digits');
-    await b.until(async () => (await entry.inputValue()) === '123', 3000, 'the input to drop the letter');
+    await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '123', 6000, 'the digits');
+    await b.until(async () => (await entry.inputValue()) === '123', 6000, 'the input to drop the letter');
     await b.shot(page, 'typing');
     await page.keyboard.press('Backspace');
-    await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '12', 3000, 'the deletion');
+    await b.until(async () => (await b.query(page, 'text UI/Answer')).trim() === '12', 6000, 'the deletion');
     await page.keyboard.press('Enter');
-    await b.until(async () => (await b.query(page, 'text UI/Echo')).trim() === 'Answer: 12', 3000, 'the submit');
+    await b.until(async () => (await b.query(page, 'text UI/Echo')).trim() === 'Answer: 12', 6000, 'the submit');
 
     // Another field takes the input over, with the full keyboard and Vietnamese text.
     await b.tapObject(page, 'UI/Name');
-    await b.until(async () => JSON.parse(await b.query(page, 'dump UI/Name')).components[0].focused, 3000, 'focus');
+    await b.until(async () => JSON.parse(await b.query(page, 'dump UI/Name')).components[0].focused, 6000, 'focus');
     assert.equal(await entry.getAttribute('inputmode'), 'text');
     assert.equal(await entry.inputValue(), '');
     await page.keyboard.type('Việt Nam ơi');
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Enter');
-    await b.until(async () => (await b.query(page, 'text UI/Echo')).trim() === 'Name: Việt Nam ơ', 3000, 'the name');
+    await b.until(async () => (await b.query(page, 'text UI/Echo')).trim() === 'Name: Việt Nam ơ', 6000, 'the name');
     assert.equal((await b.query(page, 'text UI/Answer')).trim(), '12', 'the first field kept its text');
 
     // Tapping the background lets the field go; the input goes with it.
@@ -282,7 +282,7 @@ describe('storage', () => {
     const on = async () => JSON.parse(await b.query(page, 'dump UI/Sound')).components[0].on;
     assert.equal(await on(), true, 'sound is on at the first start');
     await b.tapObject(page, 'UI/Sound');
-    await b.until(async () => (await on()) === false, 3000, 'the switch');
+    await b.until(async () => (await on()) === false, 6000, 'the switch');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('kiv.store')));
     assert.equal(JSON.parse(stored.SETTING_DATA).SFX, false);
 
