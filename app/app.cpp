@@ -9,6 +9,7 @@
 #include "platform/audio/sound.h"
 #include "platform/ui/widgets.h"
 #include "app/theme.h"
+#include "app/tools/screen_shots.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/pref_store.h"
@@ -26,7 +27,7 @@ namespace kiv {
 
 using namespace platform;
 
-void StartApp(Engine& engine, const AppConfig&, int width, int height) {
+void StartApp(Engine& engine, const AppConfig& config, int width, int height) {
     engine.SetScreenSize(width, height);
     engine.OnOrientationChange([&engine](Orientation o) {
         const Vec2 s = engine.ScreenSize();
@@ -39,6 +40,8 @@ void StartApp(Engine& engine, const AppConfig&, int width, int height) {
     content::RegisterSounds();
     Button::TapFeedback() = [] { PlaySound("tap"); };
     RegisterScenes(engine);
+    // The screenshot tool ("k" or ScreenShots::TakeHiResShot) lives beside every scene.
+    if (!config.screenshotFolder.empty()) AddScreenShots(engine, config.screenshotFolder);
     engine.OpenScene(0);
 }
 
@@ -64,16 +67,23 @@ int RunGenerator(const std::string& game, uint64_t seed, int count, std::ostream
 int RunDesktop(int argc, char** argv, const std::function<int()>& fallback) {
 #if KIV_HAVE_DESKTOP
     DesktopOptions options;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--time-start") options.timeStart = true;
+    AppConfig config{ScreenShots::DefaultRootFolder()};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--time-start") options.timeStart = true;
+        if (a == "--shots" && i + 1 < argc) config.screenshotFolder = argv[++i];
+    }
     int code = 3;
     {
         Engine engine;
         Log::SetEcho(true);
         Random::Seed(static_cast<uint64_t>(std::random_device{}()));
         engine.SetStore(std::make_unique<FileStore>(FileStore::DefaultPath()));
-        StartApp(engine, AppConfig{}, options.width, options.height);
+        StartApp(engine, config, options.width, options.height);
+        // Shots are drawn in the window's own context, which stays current for the window.
+        ScreenShots::SetPixelSource(RenderInCurrentContext);
         code = RunDesktopWindow(engine, options);
+        ScreenShots::SetPixelSource({});
     }
     if (code != 3) return code;
     std::fprintf(stderr, "kiv: showing the game headless instead\n");

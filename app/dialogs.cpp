@@ -9,6 +9,19 @@ namespace kiv {
 
 using namespace platform;
 
+namespace {
+// A round badge with a symbol at the top of a dialog's panel.
+void MakeBadge(Object& panel, const std::string& symbol, Color color) {
+    Object& badge = panel.AddChild("Icon");
+    badge.Box(150, 150, 0.5f, 0, 0, 115);
+    auto& disc = badge.Add<Picture>(color.WithAlpha(0.14f));
+    disc.circle = true;
+    disc.blocksTaps = false;
+    Label& mark = theme::MakeLabel(badge, "Mark", symbol, 88, color, true);
+    mark.GetObject().Fill();
+}
+}  // namespace
+
 // ---------------------------------------------------------------- ConfirmPopup
 
 void ConfirmPopup::Open(std::function<void(bool)> cb, std::string messageText) {
@@ -33,16 +46,15 @@ void ConfirmPopup::Close() { GetObject().Destroy(); }
 ConfirmPopup& MakeConfirmPopup(Object& parent) {
     Object& root = theme::MakeDialogRoot(parent, "ConfirmPopup");
     auto& popup = root.Add<ConfirmPopup>();
-    Object& panel = theme::MakePanel(root, "Panel", 900, 640);
-    Label& icon = theme::MakeLabel(panel, "Icon", "?", 84, theme::kPrimary, true);
-    icon.GetObject().Box(140, 140, 0.5f, 0, 0, 110);
+    Object& panel = theme::MakePanel(root, "Panel", 920, 760);
+    MakeBadge(panel, "?", theme::kPrimary);
     Label& msg = theme::MakeLabel(panel, "Message", "", theme::kBody, theme::kInk);
-    msg.GetObject().rect = UiRect{{0, 0}, {1, 1}, {60, 190}, {-60, -190}};
+    msg.GetObject().rect = UiRect{{0, 0}, {1, 1}, {60, 200}, {-60, -220}};
     popup._messageText = msg;
     Button& cancel = theme::MakeButton(panel, "CancelButton", "Không", theme::ButtonStyle::Neutral);
-    cancel.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, -200, -110);
+    cancel.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, -200, -125);
     Button& ok = theme::MakeButton(panel, "OkButton", "Đồng ý", theme::ButtonStyle::Primary);
-    ok.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, 200, -110);
+    ok.GetObject().Box(360, theme::kButtonHeight, 0.5f, 1, 200, -125);
     Ref<ConfirmPopup> self(popup);
     ok.AddClickHandler([self] {
         if (self) self->OnOkBtnClick();
@@ -71,14 +83,13 @@ void MessagePopup::Close() { GetObject().Destroy(); }
 MessagePopup& MakeMessagePopup(Object& parent) {
     Object& root = theme::MakeDialogRoot(parent, "MessagePopup");
     auto& popup = root.Add<MessagePopup>();
-    Object& panel = theme::MakePanel(root, "Panel", 880, 560);
-    Label& icon = theme::MakeLabel(panel, "Icon", "!", 84, theme::kSecondary, true);
-    icon.GetObject().Box(140, 140, 0.5f, 0, 0, 105);
+    Object& panel = theme::MakePanel(root, "Panel", 900, 620);
+    MakeBadge(panel, "!", theme::kSecondary);
     Label& msg = theme::MakeLabel(panel, "Message", "", theme::kBody, theme::kInk);
-    msg.GetObject().rect = UiRect{{0, 0}, {1, 1}, {60, 180}, {-60, -180}};
+    msg.GetObject().rect = UiRect{{0, 0}, {1, 1}, {60, 200}, {-60, -210}};
     popup._messageText = msg;
     Button& close = theme::MakeButton(panel, "CloseButton", "Đóng", theme::ButtonStyle::Secondary);
-    close.GetObject().Box(420, theme::kButtonHeight, 0.5f, 1, 0, -105);
+    close.GetObject().Box(420, theme::kButtonHeight, 0.5f, 1, 0, -125);
     popup.closeBtn = close;
     return popup;
 }

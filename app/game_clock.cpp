@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/engine.h"
 
@@ -18,12 +19,13 @@ std::string FormatClock(float seconds) {
     return buf;
 }
 
-platform::Routine GameClock::Run(float& counter, platform::Ref<platform::Label> label) const {
-    // Copy the configuration into the routine's frame: it outlives the call.
-    const GameClock cfg = *this;
+namespace {
+// The configuration is a by-value parameter, so the routine's frame holds its own copy: the
+// clock object it came from may be gone by the time the first step runs.
+platform::Routine RunClock(const GameClock cfg, float& counter, platform::Ref<platform::Label> label) {
     bool first = true;
     for (;;) {
-        if (first && cfg.firstStep == FirstStep::Custom) {
+        if (first && cfg.firstStep == GameClock::FirstStep::Custom) {
             if (cfg.firstStepAction) cfg.firstStepAction();
         } else {
             if (cfg.cap >= 0 && counter > cfg.cap) {
@@ -37,6 +39,11 @@ platform::Routine GameClock::Run(float& counter, platform::Ref<platform::Label> 
         if (cfg.endWhen && cfg.endWhen()) co_return;
         co_await platform::NextFrame();
     }
+}
+}  // namespace
+
+platform::Routine GameClock::Run(float& counter, platform::Ref<platform::Label> label) const {
+    return RunClock(*this, counter, std::move(label));
 }
 
 }  // namespace kiv

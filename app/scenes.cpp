@@ -4,6 +4,10 @@
 #include "app/dialogs.h"
 #include "app/game_manager.h"
 #include "app/game_registry.h"
+#include "app/leaderboard/leader_board_canvas.h"
+#include "app/lobby/app_settings.h"
+#include "app/lobby/lobby_menu.h"
+#include "app/lobby/register_menu.h"
 #include "app/splash_screen.h"
 #include "app/theme.h"
 #include "platform/core/log.h"
@@ -39,20 +43,13 @@ void BuildStartScene(Object& root) {
     Object& gm = managers.AddChild("GameManager");
     auto& manager = gm.Add<GameManager>();
     manager._loadingMenuPref = kLoadingMenu;
+    manager.registerMenuPref = lobby::kRegisterMenu;
+    gm.Add<lobby::SettingsLink>();
     Object& ads = managers.AddChild("AdsManager");
     ads.Add<AdsManager>();
 }
 
-void BuildLobbyScene(Object& root) {
-    Object& ui = theme::MakeCanvas(root, "UI");
-    Object& bg = ui.AddChild("Background");
-    bg.Fill();
-    bg.Add<Picture>(theme::kBackground);
-    Label& title = theme::MakeLabel(ui, "Title", "Sảnh chờ", theme::kTitle, theme::kOnDark, true);
-    title.GetObject().Box(960, 140, 0.5f, 0, 0, 200);
-    Label& note = theme::MakeLabel(ui, "Note", "Các trò chơi sẽ sớm có mặt ở đây.", theme::kBody, theme::kOnDark);
-    note.GetObject().Box(960, 200, 0.5f, 0.45f);
-}
+void BuildLobbyScene(Object& root) { lobby::BuildLobby(root); }
 
 void BuildDialogTestScene(Object& root) {
     Object& ui = theme::MakeCanvas(root, "UI");
@@ -112,6 +109,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(1, "LobbyScene", BuildLobbyScene);
     engine.AliasScene("MAIN", "LobbyScene");
     engine.RegisterScene(90, "DialogTest", BuildDialogTestScene);
+    engine.RegisterScene(91, "LeaderboardTest", leaderboard::BuildLeaderboardTestScene);
     for (const GameInfo& g : Games()) engine.RegisterScene(g.sceneNumber, g.sceneName, g.build);
 }
 

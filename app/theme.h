@@ -37,7 +37,7 @@ inline constexpr float kSmall = 38;
 // Corner radii and sizes.
 inline constexpr float kPanelRadius = 40;
 inline constexpr float kButtonRadius = 30;
-inline constexpr float kButtonHeight = 140;
+inline constexpr float kButtonHeight = 150;  // at least 48 points on a 360-point-wide phone
 
 // Timings, in seconds.
 inline constexpr float kDialogFade = 0.18f;

@@ -68,14 +68,14 @@ void Engine::Frame(float dt) {
     DeliverInput();
     RunStarts();
 
-    scratch_.clear();
-    CollectComponents(*sceneRoot_, scratch_, true);
-    CollectComponents(*keptRoot_, scratch_, true);
-    std::vector<Component*> frameList;
-    frameList.swap(scratch_);
-    for (Component* c : frameList)
+    frameList_.clear();
+    CollectComponents(*sceneRoot_, frameList_, true);
+    CollectComponents(*keptRoot_, frameList_, true);
+    // Hooks may create objects; the list is this frame's, walked by index.
+    for (size_t i = 0; i < frameList_.size(); ++i) {
+        Component* c = frameList_[i];
         if (c->wantsFrames_ && c->started_ && c->object_->IsShownInTree() && !c->object_->IsDestroyed()) c->OnFrame();
-    frameList.swap(scratch_);
+    }
 
     tweens_->Step(delta_);
     routines_.StepTimeWaits(time_);
@@ -121,11 +121,13 @@ void Engine::Awaken(Object& subtree) {
 void Engine::RunStarts() {
     // Components built outside a template (plain AddChild) are awakened here.
     for (int round = 0; round < 8; ++round) {
-        std::vector<Component*> list;
+        std::vector<Component*>& list = startList_;
+        list.clear();
         CollectComponents(*sceneRoot_, list, true);
         CollectComponents(*keptRoot_, list, true);
         bool any = false;
-        for (Component* c : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (c->object_->IsDestroyed()) continue;
             if (!c->created_) {
                 c->created_ = true;
@@ -137,7 +139,8 @@ void Engine::RunStarts() {
                 }
             }
         }
-        for (Component* c : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (c->started_ || !c->created_ || c->object_->IsDestroyed() || !c->object_->IsShownInTree()) continue;
             c->started_ = true;
             any = true;
@@ -283,6 +286,7 @@ void Engine::SetFocus(Component* c) {
 void Engine::DeliverInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
+    unfocusedText_.clear();
     for (auto& e : events) {
         switch (e.kind) {
             case InputEvent::Down: HandleDown(e.point); break;
@@ -292,19 +296,18 @@ void Engine::DeliverInput() {
                 if ((e.key == Key::Escape) && backHandler_) backHandler_();
                 break;
             case InputEvent::Text:
-                if (Component* f = focus_.get()) f->OnText(e.text);
+                if (Component* f = focus_.get())
+                    f->OnText(e.text);
+                else
+                    unfocusedText_ += e.text;
                 break;
         }
     }
 }
 
 namespace {
-struct HitOrder {
-    std::vector<Object*> world;
-    std::vector<std::pair<Object*, const Canvas*>> canvases;
-};
 
-void CollectCanvasesAndWorld(Object& root, HitOrder& order) {
+void CollectCanvasesAndWorld(Object& root, DrawOrder& order) {
     for (size_t i = 0; i < root.Children().size(); ++i) {
         Object& child = *root.Children()[i];
         if (child.IsDestroyed() || !child.IsShown()) continue;
@@ -317,13 +320,16 @@ void CollectCanvasesAndWorld(Object& root, HitOrder& order) {
     }
 }
 
-HitOrder OrderOf(Object& scene, Object& kept) {
-    HitOrder order;
+void OrderOf(Object& scene, Object& kept, DrawOrder& order) {
+    order.world.clear();
+    order.canvases.clear();
     CollectCanvasesAndWorld(scene, order);
     CollectCanvasesAndWorld(kept, order);
-    std::stable_sort(order.canvases.begin(), order.canvases.end(),
-                     [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
-    return order;
+    // Insertion sort: stable and in place (stable_sort takes a buffer each call), and quick on
+    // the few canvases a scene has.
+    auto& c = order.canvases;
+    for (size_t i = 1; i < c.size(); ++i)
+        for (size_t j = i; j > 0 && c[j].second->sortOrder < c[j - 1].second->sortOrder; --j) std::swap(c[j], c[j - 1]);
 }
 
 // Last object in draw order under p that blocks taps, within one UI subtree.
@@ -346,7 +352,8 @@ Component* TakerOf(Object* hit) {
 }  // namespace
 
 Component* Engine::HitTaker(Vec2 p) const {
-    HitOrder order = OrderOf(*sceneRoot_, *keptRoot_);
+    DrawOrder order;
+    OrderOf(*sceneRoot_, *keptRoot_, order);
     for (size_t i = order.canvases.size(); i-- > 0;) {
         if (Object* hit = TopmostIn(*order.canvases[i].first, p)) return TakerOf(hit);
     }
@@ -468,8 +475,8 @@ void Engine::DrawTree(DrawList& list, Vec2 size) {
     if (Camera* cam = Camera::Main()) list.FillRect({0, 0, size.x, size.y}, cam->background);
     for (size_t i = 0; i < sceneRoot_->Children().size(); ++i) DrawWorld(*sceneRoot_->Children()[i], ctx);
     for (size_t i = 0; i < keptRoot_->Children().size(); ++i) DrawWorld(*keptRoot_->Children()[i], ctx);
-    HitOrder order = OrderOf(*sceneRoot_, *keptRoot_);
-    for (auto& [obj, canvas] : order.canvases) {
+    OrderOf(*sceneRoot_, *keptRoot_, drawOrder_);
+    for (auto& [obj, canvas] : drawOrder_.canvases) {
         ctx.scale = canvas->ScaleFor(size);
         DrawUi(*obj, ctx, 1);
     }
@@ -482,7 +489,6 @@ const DrawList& Engine::BuildDrawList() {
     const DrawList& b = drawLists_[current_];
     changed_ = !a.SameAs(b) || frameCount_ <= 1;
     current_ = next;
-    LayoutTree(screen_);
     return drawLists_[current_];
 }
 

@@ -23,6 +23,13 @@ namespace platform {
 
 class PrefStore;
 class TweenSystem;
+class Canvas;
+
+// World objects and UI canvases in the order they are drawn.
+struct DrawOrder {
+    std::vector<Object*> world;
+    std::vector<std::pair<Object*, const Canvas*>> canvases;
+};
 
 enum class Orientation : uint8_t { Portrait, LandscapeLeft };
 const char* OrientationName(Orientation o);
@@ -101,6 +108,9 @@ public:
     // The component that receives keys and typed text (a text field), or none.
     void SetFocus(Component* c);
     Component* Focus() const { return focus_.get(); }
+    // Text typed this frame while no component had the focus (developer keys such as the
+    // screenshot key read it); empty again when the next frame's input arrives.
+    const std::string& UnfocusedText() const { return unfocusedText_; }
     // Called for the back key when nothing focused used it.
     void SetBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
 
@@ -186,6 +196,7 @@ private:
     std::vector<std::string> pauseReasons_;
 
     std::vector<InputEvent> input_;
+    std::string unfocusedText_;
     Ref<Component> pressed_;
     Ref<Component> focus_;
     std::function<void()> backHandler_;
@@ -204,7 +215,8 @@ private:
     std::unique_ptr<PrefStore> store_;
     RoutineScheduler routines_;
     std::unique_ptr<TweenSystem> tweens_;
-    std::vector<Component*> scratch_;
+    std::vector<Component*> frameList_, startList_;
+    DrawOrder drawOrder_;
 };
 
 // Shorthands for the current engine.

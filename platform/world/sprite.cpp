@@ -36,8 +36,14 @@ void WorldText::Draw(DrawContext& ctx) {
     s.size = height * ppu;
     s.minSize = std::min(s.minSize, s.size);
     const float w = box.x * ppu, h = box.y * ppu;
-    TextLayout l = LayoutText(text, s, w, h);
-    ctx.list.Glyphs(l.atlas, l.quads, {c.x - w * 0.5f, c.y - h * 0.5f}, 1);
+    if (cachedText_ != text || !(cachedStyle_ == s) || cachedW_ != w || cachedH_ != h) {
+        layout_ = LayoutText(text, s, w, h);
+        cachedText_ = text;
+        cachedStyle_ = s;
+        cachedW_ = w;
+        cachedH_ = h;
+    }
+    ctx.list.Glyphs(layout_.atlas, layout_.quads, {c.x - w * 0.5f, c.y - h * 0.5f}, 1);
 }
 
 bool WorldTap::HitTest(Vec2 p) const {

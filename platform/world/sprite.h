@@ -34,6 +34,13 @@ public:
     void SetText(std::string t) { text = std::move(t); }
     void Draw(DrawContext& ctx) override;
     const char* TypeName() const override { return "WorldText"; }
+
+private:
+    // The last layout, kept until the text, the style or the drawn size changes.
+    std::string cachedText_;
+    TextStyle cachedStyle_;
+    float cachedW_ = -1, cachedH_ = -1;
+    TextLayout layout_;
 };
 
 // Makes a world object tappable over its sprite's area (or `size` when no sprite).

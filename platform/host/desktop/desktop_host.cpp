@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/audio/sdl_output.h"
 #include "platform/audio/sound.h"
@@ -90,6 +91,8 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
             SDL_SetWindowSize(window, longSide, shortSide);
         else
             SDL_SetWindowSize(window, shortSide, longSide);
+        // Keep the turned window on the screen.
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         updateSize();
     });
     engine.openUrl = [](const std::string& url) {
@@ -147,7 +150,14 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
                 case SDL_TEXTINPUT: engine.TypeText(e.text.text); break;
                 case SDL_KEYDOWN: {
                     Key k;
-                    if (MapKey(e.key.keysym.sym, k)) engine.KeyPress(k);
+                    if (MapKey(e.key.keysym.sym, k)) {
+                        engine.KeyPress(k);
+                    } else if (!SDL_IsTextInputActive() && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z &&
+                               (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                        // Without a focused field no text arrives: letters still reach the
+                        // engine (the screenshot key, for one).
+                        engine.TypeText(std::string(1, static_cast<char>(e.key.keysym.sym)));
+                    }
                     break;
                 }
                 case SDL_WINDOWEVENT:
@@ -180,6 +190,9 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        // The scene this frame draws: a load asked for during the frame completes after its
+        // draw list is built, so the new scene is first drawn by the next frame.
+        const bool drawsStartScene = engine.SceneName() == startScene;
         engine.Frame(dt);
         if (engine.FrameChanged() || forceDraw) {
             const Vec2 s = engine.ScreenSize();
@@ -190,7 +203,7 @@ int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
             ++drawnFrames;
             if (firstDrawn < 0) firstDrawn = SecondsSinceProcessStart();
         }
-        if (options.timeStart && drawnFrames > 0 && engine.SceneName() != startScene && !engine.SceneLoadPending()) {
+        if (options.timeStart && drawnFrames > 0 && !drawsStartScene) {
             std::printf("first drawn frame (splash): %.1f ms\nfirst lobby frame: %.1f ms\n", firstDrawn * 1000.0,
                         SecondsSinceProcessStart() * 1000.0);
             running = false;

@@ -1,6 +1,7 @@
 #include "platform/host/headless/driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -130,7 +131,7 @@ const char* HeadlessDriver::Help() {
            "  tap PATH            press and release at the centre of the object\n"
            "  tapxy X Y           press and release at a point (reference pixels)\n"
            "  type PATH TEXT      tap the field, then type the text\n"
-           "  key NAME            Enter, Escape, Backspace or Back\n"
+           "  key NAME            Enter, Escape, Backspace, Back, or one character (typed)\n"
            "  text PATH           print a label's plain and rich text\n"
            "  expect PATH TEXT    fail unless the label's plain text is TEXT\n"
            "  dump [PATH]         the object tree as JSON\n"
@@ -234,7 +235,13 @@ bool HeadlessDriver::Run(const std::string& raw) {
         if (k == "Enter") key = Key::Enter;
         else if (k == "Escape" || k == "Back") key = Key::Escape;
         else if (k == "Backspace") key = Key::Backspace;
-        else return Fail("unknown key '" + k + "'");
+        else if (k.size() == 1 && std::isgraph(static_cast<unsigned char>(k[0]))) {
+            // A character key: typed text, which reaches the focused field or, with none,
+            // the developer keys.
+            engine_.TypeText(k);
+            StepFrame();
+            return true;
+        } else return Fail("unknown key '" + k + "'");
         engine_.KeyPress(key);
         StepFrame();
         return true;

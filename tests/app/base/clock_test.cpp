@@ -45,8 +45,10 @@ struct ClockTest : ::testing::Test {
 };
 
 TEST_F(ClockTest, OrdinaryClockStepsAtOnceThenEveryFrameAndResumesAfterAStop) {
-    kiv::GameClock cfg;
-    c->clock = cfg.Run(c->counter, c->label);
+    {
+        kiv::GameClock cfg;  // gone before the routine's first step
+        c->clock = cfg.Run(c->counter, c->label);
+    }
     engine.Frame(0.25f);  // a frame has run: its time step is what the first step adds
     c->StartRoutine(c->clock);
     EXPECT_FLOAT_EQ(c->counter, 0.25f);
