@@ -68,10 +68,14 @@ describe('start', () => {
     // Back in front: the splash fades and the lobby follows.
     await setHidden(page, false);
     await b.waitForScene(page, 'LobbyScene', 10000);
-    assert.equal((await b.query(page, 'text UI/Title')).trim(), 'Sảnh chờ');
-    await page.waitForTimeout(100);
-    const [lobby] = await b.coloursAt(page, [[206, 600]]);
-    assert.ok(b.near(lobby, BACKGROUND), `lobby ${lobby}`);
+    assert.equal((await b.query(page, 'text UI/Content/Title')).trim(), 'Rèn luyện trí não');
+    await b.until(async () => (await alphaOf(page, 'UI/Content/Games/STN')) === 1, 6000, 'the lobby to settle');
+    // A game card shows its panel colour, and the page's background shows around the cards.
+    const card = await b.rectOf(page, 'UI/Content/Games/STN');
+    const last = await b.rectOf(page, 'UI/Content/Games/KTIQ');
+    const [panel, below] = await b.coloursAt(page, [[card.x + 5, card.y + card.h / 2], [8, last.y + last.h + 10]]);
+    assert.ok(b.near(panel, PANEL), `card ${panel}`);
+    assert.ok(b.near(below, BACKGROUND), `lobby background ${below}`);
     await b.shot(page, 'lobby');
     assert.deepEqual(errors, []);
     await context.close();
