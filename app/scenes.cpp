@@ -46,7 +46,7 @@ void BuildStartScene(Object& root) {
     manager.registerMenuPref = lobby::kRegisterMenu;
     gm.Add<lobby::SettingsLink>();
     Object& ads = managers.AddChild("AdsManager");
-    ads.Add<AdsManager>();
+    ads.Add<AdsManager>(MakeHouseAds);
 }
 
 void BuildLobbyScene(Object& root) { lobby::BuildLobby(root); }

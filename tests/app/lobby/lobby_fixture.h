@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/ads_manager.h"
 #include "app/game_manager.h"
+#include "platform/ads/scripted_ads.h"
 #include "app/lobby/lobby_menu.h"
 #include "app/scenes.h"
 #include "platform/audio/sound.h"
@@ -35,8 +37,12 @@ struct LobbyApp : ::testing::Test {
     // Scene name → the name its button passes; games not listed pass their scene name.
     std::map<std::string, std::string> binding;
     Vec2 screen{1080, 1920};
+    // The ads service the app talks to: nothing loads until a test answers it.
+    std::shared_ptr<platform::ads::ScriptedAds> ads;
 
     void SetUp() override {
+        ads = std::make_shared<platform::ads::ScriptedAds>();
+        kiv::AdsManager::OverrideServiceFactory([this] { return ads; });
         SoundMixer().Reset();
         AddClip("tap", std::vector<int16_t>(200, 100));
         AddClip(kiv::lobby::kLobbyMusic, std::vector<int16_t>(2000, 100));
@@ -47,6 +53,7 @@ struct LobbyApp : ::testing::Test {
         engine.reset();
         Button::TapFeedback() = nullptr;
         SoundMixer().Reset();
+        kiv::AdsManager::OverrideServiceFactory(nullptr);
     }
 
     // Starts on the splash and waits until the lobby is up. prepare may fill the store first.

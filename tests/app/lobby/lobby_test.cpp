@@ -203,6 +203,31 @@ TEST_F(LobbyApp, ButterflyGameGoesThroughTheWatchAnAdMenu) {
     EXPECT_EQ(Dialogs("SettingMenu"), 1);
 }
 
+TEST_F(LobbyApp, WatchingTheRewardedAdToTheEndEntersTheButterflyGame) {
+    Start();
+    ASSERT_TRUE(ads->AnswerLoad(platform::ads::AdKind::Rewarded));
+    Run("frames 2");
+    ASSERT_TRUE(Run("tap UI/Content/Games/GNBB"));
+    ASSERT_TRUE(Run("tap UI/WATPMenu/Panel/AcceptButton"));
+    ASSERT_TRUE(ads->Showing());
+    ads->WatchToEnd();
+    Run("frames 3");
+    EXPECT_EQ(engine->SceneName(), "GNBB");
+    EXPECT_EQ(Interstitials(Log::TakeNew()), 0);
+}
+
+TEST_F(LobbyApp, ClosingTheRewardedAdEarlyKeepsThePlayerInTheLobby) {
+    Start();
+    ASSERT_TRUE(ads->AnswerLoad(platform::ads::AdKind::Rewarded));
+    Run("frames 2");
+    ASSERT_TRUE(Run("tap UI/Content/Games/GNBB"));
+    ASSERT_TRUE(Run("tap UI/WATPMenu/Panel/AcceptButton"));
+    ads->CloseEarly();
+    Run("frames 3");
+    EXPECT_EQ(engine->SceneName(), "LobbyScene");
+    EXPECT_EQ(Dialogs("WATPMenu"), 1);
+}
+
 TEST_F(LobbyApp, AnEarnedRewardLoadsTheRememberedSceneAtOnce) {
     Start();
     ASSERT_TRUE(Run("tap UI/Content/Games/GNBB"));

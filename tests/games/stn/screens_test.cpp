@@ -2,6 +2,9 @@
 // of every mode as the player sees them, the end screen and the ways out.
 #include <gtest/gtest.h>
 
+#include "app/ads_manager.h"
+#include "platform/ads/scripted_ads.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -50,11 +53,15 @@ struct SeenRound {
 };
 
 struct StnScreens : ::testing::Test {
+    // An ads service that never fills: no interstitial covers a round (game time would stop).
+    std::shared_ptr<platform::ads::ScriptedAds> ads = std::make_shared<platform::ads::ScriptedAds>();
     Engine engine;
     std::ostringstream out;
     HeadlessDriver driver{engine, out};
 
+    void TearDown() override { kiv::AdsManager::OverrideServiceFactory(nullptr); }
     void SetUp() override {
+        kiv::AdsManager::OverrideServiceFactory([this] { return ads; });
         kiv::StartApp(engine, {}, 1080, 1920);
         Run("load STN");
         Log::TakeNew();
