@@ -24,7 +24,7 @@ set(KIV_WEB_CONFIGS ${CMAKE_BINARY_DIR}/web-configs)
 file(WRITE ${KIV_WEB_CONFIGS}/nlohmann_jsonConfig.cmake "# provided by the web build\n")
 set(nlohmann_json_DIR ${KIV_WEB_CONFIGS} CACHE PATH "" FORCE)
 
-# Size first; -O2 would keep more inlining. NDEBUG stays undefined.
+# Size first; NDEBUG stays undefined, so assertions hold in the browser too.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz")
 set(CMAKE_C_FLAGS_RELEASE "-Oz")
 target_compile_options(kiv_options INTERFACE -fwasm-exceptions)
