@@ -1,7 +1,9 @@
 #include "app/ads_manager.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/audio/sound.h"
 #include "platform/core/log.h"
@@ -23,9 +25,12 @@ AdsManager::ServiceFactory& OverrideFactory() {
 // A double as plain text: the shortest digits that read back the same ("1", "2.5").
 std::string FormatAmount(double v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return std::to_string(v);
-    return std::string(buf, end);
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        // The fewest digits that read back the same, written without an exponent when it can be.
+        if (std::strtod(buf, nullptr) == v && std::string_view(buf).find('e') == std::string_view::npos) break;
+    }
+    return buf;
 }
 
 }  // namespace

@@ -150,10 +150,10 @@ void BuildGameCard(Object& games, LobbyMenu& menu, const LobbyGame& game, const 
     const float textLeft = 44 + iconSize;
     Label& title = theme::MakeLabel(card, "Title", game.title, theme::kBody + 2, theme::kInk, true);
     title.style.h = HAlign::Left;
-    title.GetObject().rect = UiRect{{0, 0}, {1, 0.56f}, {textLeft, 14}, {-200, 0}};
+    title.GetObject().rect = UiRect{{0, 0}, {1, 0.56f}, {textLeft, 14}, {-220, 0}};
     Label& trains = theme::MakeLabel(card, "Trains", game.trains, theme::kSmall, theme::kMuted);
     trains.style.h = HAlign::Left;
-    trains.GetObject().rect = UiRect{{0, 0.56f}, {1, 1}, {textLeft, -2}, {-200, -16}};
+    trains.GetObject().rect = UiRect{{0, 0.56f}, {1, 1}, {textLeft, -2}, {-220, -16}};
 
     const bool playable = bound != kLockedGame && bound != kMaintenanceGame;
     Object& tag = card.AddChild("Tag");

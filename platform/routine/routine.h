@@ -67,6 +67,7 @@ private:
 
 // co_await Wait(seconds): resumes once that much game time has passed (checked each frame).
 struct Wait {
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
