@@ -199,7 +199,8 @@ void TextField::Draw(DrawContext& ctx) {
     s.size *= ctx.scale;
     s.wrap = false;
     std::string shown = text_;
-    if (shown.empty()) {
+    if (shown.empty() && !focused_) {
+        // The hint shows until the player starts typing into the field; the caret takes its place.
         s.color = Color{s.color.r, s.color.g, s.color.b, s.color.a * 0.45f};
         shown = placeholder;
     }
