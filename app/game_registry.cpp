@@ -1,5 +1,7 @@
 #include "app/game_registry.h"
 
+#include <ostream>
+
 // A game is listed when its screens are part of the build.
 #if KIV_GAME_STN
 #include "games/stn/game.h"
@@ -27,6 +29,22 @@ const std::vector<GameInfo>& Games() {
 #endif
     };
     return games;
+}
+
+int ReportGenerated(int count, std::ostream& out, const std::function<GeneratedBoard(int index)>& make) {
+    int failed = 0, made = 0;
+    for (int i = 0; i < count; ++i, ++made) {
+        const GeneratedBoard board = make(i);
+        out << board.text;
+        if (board.error.empty()) {
+            out << "ok\n";
+        } else {
+            out << "check failed: " << board.error << "\n";
+            ++failed;
+        }
+    }
+    out << made << " boards, " << failed << " failed\n";
+    return failed;
 }
 
 const GameInfo* FindGame(const std::string& key) {

@@ -21,6 +21,15 @@ struct GameInfo {
     std::function<int(uint64_t seed, int count, std::ostream& out)> generate;
 };
 
+// One board a generator made: its description and, when a check failed, what failed.
+struct GeneratedBoard {
+    std::string text;
+    std::string error;
+};
+// Prints `count` boards made by make(0 … count-1), each followed by "ok" or the failed check,
+// then a summary line; returns how many failed.
+int ReportGenerated(int count, std::ostream& out, const std::function<GeneratedBoard(int index)>& make);
+
 // Every game with a scene, in no particular order.
 const std::vector<GameInfo>& Games();
 const GameInfo* FindGame(const std::string& idOrScene);

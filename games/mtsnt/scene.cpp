@@ -322,18 +322,10 @@ void BuildScene(Object& root) {
 }
 
 int GenerateBoards(uint64_t seed, int count, std::ostream& out) {
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
-        const GenerateResult result = GenerateAndCheck(seed + static_cast<uint64_t>(i));
-        out << result.text;
-        if (result.error.empty()) {
-            out << "ok\n";
-        } else {
-            out << "check failed: " << result.error << "\n";
-            ++failed;
-        }
-    }
-    return failed;
+    return ReportGenerated(count, out, [seed](int i) {
+        const GenerateResult r = GenerateAndCheck(seed + static_cast<uint64_t>(i));
+        return GeneratedBoard{r.text, r.error};
+    });
 }
 
 GameInfo Entry() {

@@ -277,21 +277,13 @@ void BuildScene(Object& root) {
 
 // ---------------------------------------------------------------- registry and generator
 
+// One board of every offered size per seed.
 int GenerateBoards(uint64_t seed, int count, std::ostream& out) {
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
-        for (int size : LEVEL_SIZES) {
-            const GenerateReport r = GenerateAndCheck(seed + static_cast<uint64_t>(i), size);
-            out << r.description;
-            if (!r.error.empty()) {
-                out << "FAILED: " << r.error << "\n";
-                ++failed;
-            }
-        }
-    }
-    out << (count > 0 ? count : 0) * static_cast<int>(std::size(LEVEL_SIZES)) << " boards, " << failed
-        << " failed\n";
-    return failed;
+    constexpr int kSizes = static_cast<int>(std::size(LEVEL_SIZES));
+    return ReportGenerated(count * kSizes, out, [seed](int i) {
+        const GenerateReport r = GenerateAndCheck(seed + static_cast<uint64_t>(i / kSizes), LEVEL_SIZES[i % kSizes]);
+        return GeneratedBoard{r.description, r.error};
+    });
 }
 
 GameInfo Entry() {

@@ -357,20 +357,12 @@ void BuildScene(Object& root) {
 }
 
 int GenerateRounds(uint64_t seed, int count, std::ostream& out) {
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
+    return ReportGenerated(count, out, [seed](int i) {
         const auto mode = static_cast<GameMode>(i % 4);
         const int level = MIN_LEVEL + (i / 4) % (MAX_LEVEL - MIN_LEVEL + 1);
         const RoundDescription round = DescribeRound(mode, level, seed + static_cast<uint64_t>(i));
-        out << round.text;
-        if (round.error.empty()) {
-            out << "ok\n";
-        } else {
-            out << "check failed: " << round.error << "\n";
-            ++failed;
-        }
-    }
-    return failed;
+        return GeneratedBoard{round.text, round.error};
+    });
 }
 
 GameInfo Entry() {
