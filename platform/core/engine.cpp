@@ -217,7 +217,7 @@ bool Engine::HasScene(std::string_view name) const { return FindScene(name) != n
 bool Engine::LoadScene(std::string_view name, bool async) {
     const SceneEntry* entry = FindScene(name);
     if (!entry) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
+        Log::EngineError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
         return false;
     }
     RequestLoad(entry, async);
@@ -231,7 +231,7 @@ bool Engine::LoadScene(int number, bool async) {
             return true;
         }
     }
-    Log::Error("Scene number " + std::to_string(number) + " couldn't be loaded because it is not registered.");
+    Log::EngineError("Scene number " + std::to_string(number) + " couldn't be loaded because it is not registered.");
     return false;
 }
 

@@ -13,9 +13,9 @@ LogState& State() {
     static LogState state;
     return state;
 }
-void Write(bool error, std::string_view text) {
+void Write(bool error, std::string_view text, bool engine = false) {
     auto& s = State();
-    s.lines.push_back({error, std::string(text)});
+    s.lines.push_back({error, engine, std::string(text)});
     if (s.echo) {
         std::fprintf(stderr, "%s%.*s\n", error ? "[error] " : "", static_cast<int>(text.size()), text.data());
     }
@@ -24,6 +24,7 @@ void Write(bool error, std::string_view text) {
 
 void Log::Info(std::string_view text) { Write(false, text); }
 void Log::Error(std::string_view text) { Write(true, text); }
+void Log::EngineError(std::string_view text) { Write(true, text, true); }
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
 
 std::vector<LogLine> Log::TakeNew() {

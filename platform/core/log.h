@@ -8,6 +8,7 @@ namespace platform {
 
 struct LogLine {
     bool error = false;
+    bool engine = false;  // written by the engine layer itself (an engine error when error is set)
     std::string text;
 };
 
@@ -15,6 +16,8 @@ class Log {
 public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
+    // An error of the engine layer itself: the soak driver stops at the first one.
+    static void EngineError(std::string_view text);
 
     // Every line written since the process started (or since Clear).
     static const std::vector<LogLine>& Lines();

@@ -76,7 +76,7 @@ FileStore::FileStore(std::string path) : path_(std::move(path)) {
         // Keep the unreadable file beside the new one instead of overwriting it silently.
         std::error_code ec;
         std::filesystem::rename(path_, path_ + ".unreadable", ec);
-        Log::Error("The stored data in " + path_ + " could not be read; it was set aside as " + path_ +
+        Log::EngineError("The stored data in " + path_ + " could not be read; it was set aside as " + path_ +
                    ".unreadable and the game starts with empty data.");
     }
 }
@@ -122,7 +122,7 @@ bool FileStore::Save() {
     }
     if (!ok) {
         fs::remove(temp, ec);
-        Log::Error("Saving the stored data to " + path_ + " failed.");
+        Log::EngineError("Saving the stored data to " + path_ + " failed.");
     }
     return ok;
 }

@@ -375,7 +375,14 @@ std::string HeadlessDriver::DumpJson(Object* root) const {
 
 bool HeadlessDriver::Monkey(int presses, uint64_t seed) {
     RandomSource rng(seed);
-    const size_t logBefore = Log::Lines().size();
+    size_t logSeen = Log::Lines().size();
+    // The first error the engine layer itself writes ends the run, named.
+    auto engineError = [&]() -> const LogLine* {
+        const auto& lines = Log::Lines();
+        for (; logSeen < lines.size(); ++logSeen)
+            if (lines[logSeen].error && lines[logSeen].engine) return &lines[logSeen++];
+        return nullptr;
+    };
     for (int i = 0; i < presses; ++i) {
         engine_.UpdateLayout();
         // Gather what a player could press now.
@@ -407,8 +414,9 @@ bool HeadlessDriver::Monkey(int presses, uint64_t seed) {
             StepFrame();
         }
         for (int f = rng.Range(0, 20); f > 0; --f) StepFrame();
+        if (const LogLine* e = engineError())
+            return Fail("monkey stopped after " + std::to_string(i + 1) + " presses: engine error: " + e->text);
     }
-    (void)logBefore;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "platform/core/log.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
 
 using namespace platform;
 
@@ -82,6 +84,31 @@ TEST_F(HeadlessTest, MonkeyPressesLeaveNoEngineErrorsAndNoLeaks) {
     // Whatever the presses opened, closing everything brings the count back.
     Run("wait 2\nload DialogTest\nframes 2\n");
     EXPECT_EQ(engine.Stats().objects, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessMonkey, StopsAtTheFirstEngineErrorAndNamesIt) {
+    Engine engine;
+    engine.RegisterScene(0, "Broken", [](Object& root) {
+        Object& ui = root.AddChild("UI");
+        ui.Add<Canvas>();
+        Object& b = ui.AddChild("GoNowhere");
+        b.Fill();
+        b.Add<Button>().AddClickHandler([] { Scenes::Load("NoSuchScene"); });
+    });
+    engine.OpenScene(0);
+    std::ostringstream out;
+    HeadlessDriver driver(engine, out);
+    EXPECT_FALSE(driver.Run("monkey 50 3"));
+    EXPECT_NE(out.str().find("engine error: Scene 'NoSuchScene' couldn't be loaded"), std::string::npos) << out.str();
+    // A game's own error lines (such as an ad that is not ready) are not the engine's.
+    Log::Error("Interstitial ad is not ready yet.");
+    engine.RegisterScene(1, "Calm", [](Object& root) { root.AddChild("UI").Add<Canvas>(); });
+    engine.OpenScene(1);
+    EXPECT_TRUE(driver.Run("monkey 5 3"));
 }
 
 }  // namespace
