@@ -30,16 +30,24 @@ const char* kUsage =
 // Shown by scripts/play until the window exists: the path a player takes from the start.
 const char* kDemoScript =
     "scene\n"
-    "wait 1\n"
+    "wait 1.5\n"
     "scene\n"
-    "text UI/Title\n"
+    "text UI/Content/Games/STN/Title\n"
+    "text UI/Content/Games/MTSNT/Title\n"
+    "text UI/Content/Games/LGTH/Title\n"
+    "text UI/Content/Games/GNKM/Title\n"
+    "text UI/Content/Games/GNBB/Title\n"
+    "text UI/Content/Games/SLIDEBLOCKS/Title\n"
+    "text UI/Content/Games/KTIQ/Title\n"
+    "tap UI/Content/Games/STN\n"
+    "frames 3\n"
+    "scene\n"
     "load DialogTest\n"
     "tap UI/OpenConfirm\n"
     "text UI/ConfirmPopup/Panel/Message\n"
     "tap UI/ConfirmPopup/Panel/OkButton\n"
     "frames 2\n"
     "text UI/Result\n"
-    "log\n"
     "store SETTING_DATA\n";
 
 struct Options {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,16 @@ double SecondsSinceProcessStart() {
 int RunDesktopWindow(Engine& engine, const DesktopOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kiv: no window can be opened here (%s)\n", SDL_GetError());
+        return 3;
+    }
+    // Without a display SDL may fall back to a driver that draws nowhere; a player would see
+    // nothing, so that counts as no window (unless it was asked for, as the benchmarks do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0)) {
+        std::fprintf(stderr, "kiv: no display to open a window on\n");
+        SDL_Quit();
         return 3;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
